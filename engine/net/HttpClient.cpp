@@ -1,0 +1,374 @@
+#include "engine/net/HttpClient.h"
+
+// Sections
+//   1. helpers (header lines, error mapping)
+//   2. one transfer
+//   3. the client: start, poll, cancel, idle information
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <unordered_map>
+
+#ifndef NIMBO_VERSION
+#define NIMBO_VERSION "0"
+#endif
+
+namespace engine {
+
+namespace {
+
+// ---- 1. helpers -------------------------------------------------------------------------------
+
+using Clock = std::chrono::steady_clock;
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' ||
+                        s.back() == '\n')) {
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
+HttpError ErrorKindOf(CURLcode code) {
+  switch (code) {
+    case CURLE_OK: return HttpError::None;
+    case CURLE_OPERATION_TIMEDOUT: return HttpError::Timeout;
+    case CURLE_COULDNT_CONNECT: return HttpError::Connect;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return HttpError::Resolve;
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL: return HttpError::BadRequest;
+    default: return HttpError::Other;
+  }
+}
+
+long Milliseconds(double seconds) {
+  return static_cast<long>(std::clamp(seconds, 0.0, 86400.0) * 1000.0 + 0.5);
+}
+
+// ---- 2. one transfer --------------------------------------------------------------------------
+
+struct Transfer {
+  HttpRequest request;  // owns the body bytes curl reads until the transfer ends
+  HttpCallback callback;
+  HttpResponse response;
+  CURL* easy = nullptr;
+  curl_slist* headerList = nullptr;
+  std::string statusLine;  // "HTTP/1.1 404 Not Found" of the last answer
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  Clock::time_point started = Clock::now();
+
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+    if (headerList) curl_slist_free_all(headerList);
+  }
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  t->response.body.append(data, size * count);
+  return size * count;
+}
+
+// One header line per call. A status line starts a new answer (a redirect, or "100 Continue"),
+// so the headers kept are those of the last answer.
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  std::string_view line = Trim(std::string_view(data, size * count));
+  if (line.substr(0, 5) == "HTTP/") {
+    t->statusLine = std::string(line);
+    t->response.headers.clear();
+  } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+    t->response.headers.emplace_back(std::string(Trim(line.substr(0, colon))),
+                                     std::string(Trim(line.substr(colon + 1))));
+  }
+  return size * count;
+}
+
+// Sets every option of the transfer; false when curl refuses one.
+bool Configure(Transfer& t) {
+  CURL* e = t.easy;
+  const HttpRequest& r = t.request;
+  bool good = true;
+  auto set = [&](CURLoption option, auto value) { good = good && curl_easy_setopt(e, option, value) == CURLE_OK; };
+
+  set(CURLOPT_URL, r.url.c_str());
+  set(CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_PRIVATE, static_cast<void*>(&t));
+  set(CURLOPT_ERRORBUFFER, t.errorBuffer);
+  set(CURLOPT_WRITEFUNCTION, &OnBody);
+  set(CURLOPT_WRITEDATA, static_cast<void*>(&t));
+  set(CURLOPT_HEADERFUNCTION, &OnHeader);
+  set(CURLOPT_HEADERDATA, static_cast<void*>(&t));
+  set(CURLOPT_USERAGENT, "NimboBlocks/" NIMBO_VERSION);
+  set(CURLOPT_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_ACCEPT_ENCODING, "");  // whatever curl can decode; the body arrives decoded
+  if (r.timeoutSeconds > 0) set(CURLOPT_TIMEOUT_MS, Milliseconds(r.timeoutSeconds));
+  if (r.connectTimeoutSeconds > 0) set(CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(r.connectTimeoutSeconds));
+  if (r.maxRedirects > 0) {
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, static_cast<long>(r.maxRedirects));
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  }
+
+  if (r.method == "POST") {
+    set(CURLOPT_POST, 1L);
+    set(CURLOPT_POSTFIELDS, r.body.data());
+    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+  } else if (r.method == "HEAD") {
+    set(CURLOPT_NOBODY, 1L);
+  } else if (r.method != "GET") {
+    set(CURLOPT_CUSTOMREQUEST, r.method.c_str());
+    if (!r.body.empty()) {
+      set(CURLOPT_POSTFIELDS, r.body.data());
+      set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+    }
+  }
+
+  // An empty "Expect:" stops curl from waiting for "100 Continue" before a large body.
+  t.headerList = curl_slist_append(t.headerList, "Expect:");
+  for (const auto& [name, value] : r.headers) {
+    // "Name;" is curl's way of sending a header with an empty value.
+    std::string line = value.empty() ? name + ";" : name + ": " + value;
+    if (curl_slist_append(t.headerList, line.c_str()) == nullptr) good = false;
+  }
+  set(CURLOPT_HTTPHEADER, t.headerList);
+  return good;
+}
+
+// Fills in the outcome of a transfer that curl reports as done.
+void Conclude(Transfer& t, CURLcode result) {
+  HttpResponse& r = t.response;
+  long status = 0;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  r.status = status;
+  char* type = nullptr;
+  if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) r.contentType = type;
+  r.seconds = std::chrono::duration<double>(Clock::now() - t.started).count();
+
+  if (result != CURLE_OK) {
+    r.ok = false;
+    r.errorKind = ErrorKindOf(result);
+    r.error = t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(result));
+  } else if (status < 200 || status >= 300) {
+    r.ok = false;
+    r.errorKind = HttpError::HttpStatus;
+    r.error = t.statusLine.empty() ? "HTTP status " + std::to_string(status) : t.statusLine;
+  } else {
+    r.ok = true;
+    r.errorKind = HttpError::None;
+    r.error.clear();
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> HttpResponse::Header(std::string_view name) const {
+  for (const auto& [n, v] : headers) {
+    if (EqualsIgnoreCase(n, name)) return v;
+  }
+  return std::nullopt;
+}
+
+// ---- 3. the client ----------------------------------------------------------------------------
+
+struct HttpClient::Impl {
+  struct Ready {
+    HttpResponse response;
+    HttpCallback callback;
+  };
+
+  CURLM* multi = nullptr;
+  HttpRequestId nextId = 1;
+  std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> running;
+  std::deque<Ready> ready;  // ended (or never started), waiting for the next Poll to deliver
+  bool polling = false;
+
+  void FailAtOnce(HttpRequestId id, HttpCallback callback, std::string error) {
+    Ready r;
+    r.response.id = id;
+    r.response.errorKind = HttpError::BadRequest;
+    r.response.error = std::move(error);
+    r.callback = std::move(callback);
+    ready.push_back(std::move(r));
+  }
+
+  void Finish(CURL* easy, CURLcode result) {
+    void* priv = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &priv);
+    auto* t = static_cast<Transfer*>(priv);
+    curl_multi_remove_handle(multi, easy);
+    if (!t) return;
+    auto it = running.find(t->response.id);
+    if (it == running.end()) return;
+    Conclude(*t, result);
+    ready.push_back(Ready{std::move(t->response), std::move(t->callback)});
+    running.erase(it);
+  }
+};
+
+HttpClient& HttpClient::Instance() {
+  // Never destroyed: routines and callbacks may still cancel requests while the program exits.
+  static HttpClient* instance = new HttpClient();
+  return *instance;
+}
+
+HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  impl_->multi = curl_multi_init();
+  if (!impl_->multi) std::fprintf(stderr, "http: curl_multi_init failed; every request will fail\n");
+}
+
+HttpClient::~HttpClient() {
+  CancelAll();
+  if (impl_->multi) curl_multi_cleanup(impl_->multi);
+}
+
+HttpRequestId HttpClient::Send(HttpRequest request, HttpCallback callback) {
+  Impl& m = *impl_;
+  // 1. Give the request its id.
+  HttpRequestId id = m.nextId++;
+  if (!m.multi) {
+    m.FailAtOnce(id, std::move(callback), "the HTTP client could not start curl");
+    return id;
+  }
+  // 2. Make the transfer, which owns the request (and so its body) until it ends.
+  auto t = std::make_unique<Transfer>();
+  t->request = std::move(request);
+  t->callback = std::move(callback);
+  t->response.id = id;
+  t->easy = curl_easy_init();
+  // 3. Configure it and hand it to curl; a refusal is reported through the callback.
+  if (!t->easy || !Configure(*t)) {
+    m.FailAtOnce(id, std::move(t->callback), "could not set up the request to " + t->request.url);
+    return id;
+  }
+  if (curl_multi_add_handle(m.multi, t->easy) != CURLM_OK) {
+    m.FailAtOnce(id, std::move(t->callback), "curl refused the request to " + t->request.url);
+    return id;
+  }
+  m.running.emplace(id, std::move(t));
+  return id;
+}
+
+HttpRequestId HttpClient::Post(const std::string& url, std::string body, HttpHeaders headers,
+                               double timeoutSeconds, HttpCallback callback) {
+  HttpRequest r;
+  r.method = "POST";
+  r.url = url;
+  r.body = std::move(body);
+  r.headers = std::move(headers);
+  r.timeoutSeconds = timeoutSeconds;
+  return Send(std::move(r), std::move(callback));
+}
+
+HttpRequestId HttpClient::Get(const std::string& url, double timeoutSeconds, HttpCallback callback) {
+  HttpRequest r;
+  r.url = url;
+  r.timeoutSeconds = timeoutSeconds;
+  r.maxRedirects = kGetRedirects;
+  return Send(std::move(r), std::move(callback));
+}
+
+HttpRequestId HttpClient::GetBytes(const std::string& url, double timeoutSeconds,
+                                   HttpCallback callback) {
+  return Get(url, timeoutSeconds, std::move(callback));
+}
+
+HttpRequestId HttpClient::DownloadImage(const std::string& url, double timeoutSeconds,
+                                        HttpCallback callback) {
+  HttpRequest r;
+  r.url = url;
+  r.timeoutSeconds = timeoutSeconds;
+  r.maxRedirects = kGetRedirects;
+  r.headers = {{"Accept", "image/*"}};
+  return Send(std::move(r), std::move(callback));
+}
+
+bool HttpClient::Cancel(HttpRequestId id) {
+  Impl& m = *impl_;
+  if (auto it = m.running.find(id); it != m.running.end()) {
+    curl_multi_remove_handle(m.multi, it->second->easy);
+    m.running.erase(it);
+    return true;
+  }
+  auto it = std::find_if(m.ready.begin(), m.ready.end(),
+                         [id](const Impl::Ready& r) { return r.response.id == id; });
+  if (it == m.ready.end()) return false;
+  m.ready.erase(it);
+  return true;
+}
+
+void HttpClient::CancelAll() {
+  Impl& m = *impl_;
+  for (auto& [id, t] : m.running) curl_multi_remove_handle(m.multi, t->easy);
+  m.running.clear();
+  m.ready.clear();
+}
+
+void HttpClient::Poll() {
+  Impl& m = *impl_;
+  if (m.polling) return;
+  m.polling = true;
+  // 1. Let curl move every transfer along, without blocking.
+  if (m.multi && !m.running.empty()) {
+    int stillRunning = 0;
+    curl_multi_perform(m.multi, &stillRunning);
+    // 2. Collect the transfers that ended.
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(m.multi, &left)) {
+      if (msg->msg == CURLMSG_DONE) m.Finish(msg->easy_handle, msg->data.result);
+    }
+  }
+  // 3. Deliver, one at a time: a callback may start or cancel requests, including queued ones.
+  while (!m.ready.empty()) {
+    Impl::Ready r = std::move(m.ready.front());
+    m.ready.pop_front();
+    if (!r.callback) continue;
+    try {
+      r.callback(r.response);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "http: a completion callback threw: %s\n", e.what());
+    } catch (...) {
+      std::fprintf(stderr, "http: a completion callback threw\n");
+    }
+  }
+  m.polling = false;
+}
+
+bool HttpClient::HasActive() const { return !impl_->running.empty() || !impl_->ready.empty(); }
+
+size_t HttpClient::ActiveCount() const { return impl_->running.size() + impl_->ready.size(); }
+
+double HttpClient::SuggestedWaitSeconds() const {
+  const Impl& m = *impl_;
+  if (!m.ready.empty()) return 0;
+  if (m.running.empty() || !m.multi) return kNoWait;
+  long ms = -1;
+  if (curl_multi_timeout(m.multi, &ms) != CURLM_OK || ms < 0) return kMaxWaitWhileActive;
+  return std::min(static_cast<double>(ms) / 1000.0, kMaxWaitWhileActive);
+}
+
+void HttpClient::WaitForActivity(double maxSeconds) {
+  Impl& m = *impl_;
+  if (!m.ready.empty() || m.running.empty() || !m.multi || maxSeconds <= 0) return;
+  int ms = static_cast<int>(std::min(maxSeconds, 10.0) * 1000.0);
+  curl_multi_poll(m.multi, nullptr, 0, ms, nullptr);
+}
+
+}  // namespace engine
