@@ -1,0 +1,65 @@
+#pragma once
+// RenderDevice: the one drawing interface. Implementations: an SDL2 window, SDL2 off-screen
+// (headless screenshots) and a null device (logic-only tests; draws nothing, costs nothing).
+//
+// Coordinates given to a device are screen pixels with (0, 0) at the bottom-left, y up; the
+// device flips them for its back end. Textures are RGBA8 with straight alpha.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Input;
+
+using TextureId = uint32_t;  // 0 is "no texture"
+
+struct Texture {
+  TextureId id = 0;
+  int width = 0, height = 0;
+  explicit operator bool() const { return id != 0; }
+};
+
+enum class DeviceKind { Window, Offscreen, Null };
+
+class RenderDevice {
+ public:
+  virtual ~RenderDevice() = default;
+  virtual DeviceKind Kind() const = 0;
+  virtual Vec2i Size() const = 0;  // drawable size in pixels
+
+  // Reads window and input events into `input` (no-op off-screen). Returns false when the
+  // window asked to close. `waitSeconds` > 0 sleeps until an event arrives or the time passes.
+  virtual bool PollEvents(Input& input, double waitSeconds) = 0;
+
+  virtual void BeginFrame(Color clear) = 0;
+  virtual void EndFrame() = 0;  // presents
+
+  virtual Texture CreateTexture(const uint8_t* rgba, int width, int height) = 0;
+  virtual void DestroyTexture(TextureId id) = 0;
+
+  // Draws `src` (texture pixels, top-left origin; w or h 0 = whole texture) into `dst` (screen
+  // pixels), rotated `degrees` counter-clockwise about the centre of `dst`, multiplied by
+  // `tint` (alpha included), in grey when `grey` is set.
+  virtual void DrawTexture(TextureId id, Rect src, Rect dst, float degrees, Color tint, bool grey) = 0;
+  virtual void FillRect(Rect dst, Color color) = 0;
+  virtual void SetClipRect(const Rect* clip) = 0;  // nullptr clears
+
+  // The pixels of the last finished frame, RGBA8, top row first.
+  virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+  virtual int DrawCallsLastFrame() const = 0;
+};
+
+struct DeviceOptions {
+  DeviceKind kind = DeviceKind::Window;
+  Vec2i size{720, 1280};
+  std::string title = "Nimbo Blocks";
+};
+
+// Makes the device; on failure (no display) returns nullptr and sets `error`.
+std::unique_ptr<RenderDevice> CreateRenderDevice(const DeviceOptions& options, std::string& error);
+
+}  // namespace engine

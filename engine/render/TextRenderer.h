@@ -1,0 +1,52 @@
+#pragma once
+// TextRenderer: lays out and rasterises UTF-8 text with the CJK font found through fontconfig
+// (SDL2_ttf), into cached textures.
+//
+// Markup: "<size=N>...</size>" (N in the style's units), "<color=#RRGGBB>...</color>" (also
+// #RRGGBBAA); unknown tags are drawn as text. Lines break at "\n" and, when maxWidth > 0, where
+// the width is exceeded (between any two CJK characters, or at spaces for other scripts).
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+  float fontSize = 32;          // pixels at which the text is rasterised
+  Color color = Color::White();
+  bool bold = false;
+  TextAlign align = TextAlign::Center;
+  float maxWidth = 0;           // pixels; 0 = no wrapping
+  float lineSpacing = 1.0f;
+  bool gradient = false;        // two-colour vertical gradient: `color` at the top, `gradientBottom` at the bottom
+  Color gradientBottom = Color::White();
+  float outline = 0;            // outline width in pixels, 0 = none
+  Color outlineColor = Color::Black();
+  bool richText = true;
+  bool operator==(const TextStyle&) const = default;
+};
+
+struct TextImage {
+  Texture texture;   // premade on the device; owned by the renderer's cache
+  int width = 0, height = 0;
+};
+
+class TextRenderer {
+ public:
+  static TextRenderer& Instance();
+  // Rasterises (or returns the cached image of) `text` in `style` for `device`.
+  TextImage Render(RenderDevice& device, std::string_view text, const TextStyle& style);
+  // The size the text would take, in pixels, without making a texture (works on any device).
+  Vec2 Measure(std::string_view text, const TextStyle& style);
+  // The text with the markup removed (for dumps and tests).
+  static std::string StripMarkup(std::string_view text);
+  // Path of the font in use, empty when none was found.
+  std::string FontPath();
+  void ClearCache();
+};
+
+}  // namespace engine

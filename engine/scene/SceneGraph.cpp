@@ -1,0 +1,290 @@
+#include "engine/scene/SceneGraph.h"
+
+#include <algorithm>
+
+#include "engine/core/Redraw.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kAsyncLoadFrames = 4;  // frames a background load takes to reach 0.9
+}
+
+SceneGraph& SceneGraph::Instance() {
+  static SceneGraph g;
+  return g;
+}
+
+// ---- objects ----------------------------------------------------------------------------------
+
+SceneObject* SceneGraph::NewObject() {
+  auto o = std::unique_ptr<SceneObject>(new SceneObject());
+  o->id_ = nextId_++;
+  objects_.push_back(std::move(o));
+  return objects_.back().get();
+}
+
+void SceneGraph::Unlink(SceneObject* o) {
+  auto& list = o->parent_ ? o->parent_->children_ : roots_;
+  list.erase(std::remove(list.begin(), list.end(), o), list.end());
+  o->parent_ = nullptr;
+}
+
+void SceneGraph::DestroyNow(SceneObject* o) {
+  // 1. Children first.
+  auto children = o->children_;
+  for (SceneObject* ch : children) DestroyNow(ch);
+  // 2. Disable, stop routines, then OnDestroy on each component that woke.
+  o->destroyRequested_ = true;
+  for (auto& c : o->components_) {
+    RoutineScheduler::Instance().StopAllOf(c.get());
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->OnDisable();
+    }
+  }
+  for (auto& c : o->components_) {
+    if (c->awoken_ && !c->destroyed_) c->OnDestroy();
+    c->destroyed_ = true;
+    RoutineScheduler::Instance().StopAllOf(c.get());
+  }
+  std::erase_if(pendingStart_, [o](Component* c) { return c->object_ == o; });
+  std::erase(pendingDestroy_, o);
+  ObjectDestroyed.Raise(o);
+  // 3. Out of the tree; the memory goes at the end of the frame (a running hook may still use it).
+  Unlink(o);
+  for (auto& slot : objects_) {
+    if (slot.get() == o) {
+      graveyard_.push_back(std::move(slot));
+      break;
+    }
+  }
+  Redraw::Mark();
+}
+
+void SceneGraph::FlushDestroyed() {
+  while (!pendingDestroy_.empty()) {
+    SceneObject* o = pendingDestroy_.front();
+    DestroyNow(o);  // removes itself from the pending list
+  }
+  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& p) { return !p; });
+  graveyard_.clear();
+}
+
+// ---- frame passes -----------------------------------------------------------------------------
+
+void SceneGraph::ComponentEnabled(Component* c) {
+  if (!c->started_ && std::find(pendingStart_.begin(), pendingStart_.end(), c) == pendingStart_.end())
+    pendingStart_.push_back(c);
+}
+
+void SceneGraph::RunStarts() {
+  // Components enabled by a Start run get their own Start in the same pass.
+  while (!pendingStart_.empty()) {
+    auto batch = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (Component* c : batch) {
+      if (c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) {
+        if (!c->started_ && !c->destroyed_) pendingStart_.push_back(c);  // wait for activation
+        continue;
+      }
+      c->started_ = true;
+      c->Start();
+    }
+    if (std::all_of(pendingStart_.begin(), pendingStart_.end(),
+                    [](Component* c) { return !c->IsActiveAndEnabled(); }))
+      break;
+  }
+}
+
+void SceneGraph::RunUpdates() {
+  RunStarts();
+  const size_t n = objects_.size();
+  for (size_t i = 0; i < n; ++i) {
+    SceneObject* o = objects_[i].get();
+    if (!o || o->destroyRequested_) continue;
+    for (size_t k = 0; k < o->components_.size(); ++k) {
+      Component* c = o->components_[k].get();
+      if (c->wantsUpdate_ && c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) c->Update();
+      if (!objects_[i]) break;  // destroyed by its own Update
+    }
+  }
+}
+
+void SceneGraph::RunLateUpdates() {
+  const size_t n = objects_.size();
+  for (size_t i = 0; i < n; ++i) {
+    SceneObject* o = objects_[i].get();
+    if (!o || o->destroyRequested_) continue;
+    for (size_t k = 0; k < o->components_.size(); ++k) {
+      Component* c = o->components_[k].get();
+      if (c->wantsUpdate_ && c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) c->LateUpdate();
+      if (!objects_[i]) break;
+    }
+  }
+}
+
+bool SceneGraph::AnyUpdateWanted() const {
+  if (!pendingStart_.empty() || !pendingDestroy_.empty() || pendingLoad_.IsValid() || !loads_.empty()) return true;
+  for (auto& o : objects_) {
+    if (!o || o->destroyRequested_) continue;
+    for (auto& c : o->components_)
+      if (c->wantsUpdate_ && c->IsActiveAndEnabled()) return true;
+  }
+  return false;
+}
+
+void SceneGraph::SendApplicationPause(bool paused) {
+  const size_t n = objects_.size();
+  for (size_t i = 0; i < n; ++i) {
+    SceneObject* o = objects_[i].get();
+    if (!o || !o->ActiveInHierarchy()) continue;
+    for (size_t k = 0; k < o->components_.size(); ++k) {
+      Component* c = o->components_[k].get();
+      if (c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
+      if (!objects_[i]) break;
+    }
+  }
+}
+
+void SceneGraph::SendApplicationQuit() {
+  const size_t n = objects_.size();
+  for (size_t i = 0; i < n; ++i) {
+    SceneObject* o = objects_[i].get();
+    if (!o || !o->ActiveInHierarchy()) continue;
+    for (size_t k = 0; k < o->components_.size(); ++k) {
+      Component* c = o->components_[k].get();
+      if (c->IsActiveAndEnabled()) c->OnApplicationQuit();
+      if (!objects_[i]) break;
+    }
+  }
+}
+
+// ---- scenes -----------------------------------------------------------------------------------
+
+void SceneGraph::RegisterScene(int buildIndex, std::string name, std::function<void()> builder) {
+  std::erase_if(scenes_, [&](const Scene& s) { return s.info.buildIndex == buildIndex; });
+  scenes_.push_back({{buildIndex, std::move(name)}, std::move(builder)});
+}
+
+SceneInfo SceneGraph::FindScene(const std::string& name) const {
+  for (auto& s : scenes_)
+    if (s.info.name == name) return s.info;
+  return {};
+}
+
+SceneInfo SceneGraph::FindScene(int buildIndex) const {
+  for (auto& s : scenes_)
+    if (s.info.buildIndex == buildIndex) return s.info;
+  return {};
+}
+
+void SceneGraph::LoadScene(int buildIndex) {
+  SceneInfo s = FindScene(buildIndex);
+  if (!s.IsValid()) {
+    LogError("scene " + std::to_string(buildIndex) + " is not registered; register it with SceneGraph::RegisterScene");
+    return;
+  }
+  pendingLoad_ = s;
+}
+
+void SceneGraph::LoadScene(const std::string& name) {
+  SceneInfo s = FindScene(name);
+  if (!s.IsValid()) {
+    LogError("scene '" + name + "' is not registered; register it with SceneGraph::RegisterScene");
+    return;
+  }
+  pendingLoad_ = s;
+}
+
+std::shared_ptr<AsyncSceneLoad> SceneGraph::LoadSceneAsync(int buildIndex) {
+  auto load = std::make_shared<AsyncSceneLoad>();
+  load->target_ = FindScene(buildIndex);
+  if (!load->target_.IsValid()) {
+    LogError("scene " + std::to_string(buildIndex) + " is not registered; register it with SceneGraph::RegisterScene");
+    load->done_ = true;
+    return load;
+  }
+  load->framesLeft_ = kAsyncLoadFrames;
+  loads_.push_back(load);
+  return load;
+}
+
+std::shared_ptr<AsyncSceneLoad> SceneGraph::LoadSceneAsync(const std::string& name) {
+  SceneInfo s = FindScene(name);
+  if (!s.IsValid()) {
+    LogError("scene '" + name + "' is not registered; register it with SceneGraph::RegisterScene");
+    auto load = std::make_shared<AsyncSceneLoad>();
+    load->done_ = true;
+    return load;
+  }
+  return LoadSceneAsync(s.buildIndex);
+}
+
+void SceneGraph::LoadSceneNow(int buildIndex) {
+  SceneInfo s = FindScene(buildIndex);
+  if (!s.IsValid()) {
+    LogError("scene " + std::to_string(buildIndex) + " is not registered; register it with SceneGraph::RegisterScene");
+    return;
+  }
+  ReplaceScene(s);
+}
+
+void SceneGraph::ReplaceScene(const SceneInfo& s) {
+  // 1. Every root that is not kept goes.
+  auto roots = roots_;
+  for (SceneObject* r : roots)
+    if (!r->keep_) DestroyNow(r);
+  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& p) { return !p; });
+  // 2. The builder makes the new scene's objects.
+  active_ = s;
+  for (auto& sc : scenes_)
+    if (sc.info.buildIndex == s.buildIndex && sc.builder) {
+      auto builder = sc.builder;  // the builder may register scenes
+      builder();
+      break;
+    }
+  // 3. Tell whoever listens.
+  SceneLoaded.Raise(s);
+  Redraw::Mark();
+}
+
+void SceneGraph::AdvanceLoads() {
+  if (pendingLoad_.IsValid()) {
+    SceneInfo s = pendingLoad_;
+    pendingLoad_ = {};
+    ReplaceScene(s);
+  }
+  auto loads = loads_;
+  for (auto& l : loads) {
+    if (l->framesLeft_ > 0) {
+      --l->framesLeft_;
+      l->progress_ = 0.9f * static_cast<float>(kAsyncLoadFrames - l->framesLeft_) / kAsyncLoadFrames;
+    }
+    if (l->framesLeft_ == 0 && l->allowSceneActivation) {
+      std::erase(loads_, l);
+      ReplaceScene(l->target_);
+      l->progress_ = 1;
+      l->done_ = true;
+    }
+  }
+}
+
+void SceneGraph::Reset() {
+  auto roots = roots_;
+  for (SceneObject* r : roots) DestroyNow(r);
+  objects_.clear();
+  graveyard_.clear();
+  pendingStart_.clear();
+  pendingDestroy_.clear();
+  scenes_.clear();
+  loads_.clear();
+  active_ = {};
+  pendingLoad_ = {};
+  SceneLoaded.Clear();
+}
+
+}  // namespace engine
