@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/bridge/NativeBridge.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -110,7 +111,7 @@ void Engine::HandleAppEvents() {
 }
 
 double Engine::SecondsUntilNeeded() const {
-  if (Redraw::Needed() || Input::Instance().HasQueued()) return 0;
+  if (Redraw::Needed() || Input::Instance().HasQueued() || NativeBridge::Instance().PendingCount() > 0) return 0;
   if (SceneGraph::Instance().AnyUpdateWanted()) return 0;
   if (RoutineScheduler::Instance().NeedsNextFrame()) return 0;
   double wait = RoutineScheduler::Instance().SecondsToNextWake();
@@ -138,6 +139,7 @@ void Engine::RunFrame() {
     Screen::SetSize(device_->Size());
     Redraw::Mark();
   }
+  NativeBridge::Instance().DeliverPending();
   RunHooks(FramePhase::Input);
   // 3. Components, routines, animation, network.
   auto& graph = SceneGraph::Instance();

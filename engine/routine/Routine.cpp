@@ -11,6 +11,10 @@
 
 namespace engine {
 
+// Waits are given in float seconds; a wait is over when the clock is within this of its end,
+// so that three frames of 0.1 s end a wait of 0.3f.
+constexpr double kTimeEpsilon = 1e-5;
+
 // ---- Routine ---------------------------------------------------------------------------------
 
 void Routine::promise_type::unhandled_exception() {
@@ -151,8 +155,8 @@ void RoutineScheduler::Tick() {
     switch (e.wait) {
       case Entry::Wait::None: go = true; break;
       case Entry::Wait::Frame: go = frame > e.frame; break;
-      case Entry::Wait::GameTime: go = Time::time() >= e.until - 1e-9; break;
-      case Entry::Wait::RealTime: go = Time::unscaledTime() >= e.until - 1e-9; break;
+      case Entry::Wait::GameTime: go = Time::time() >= e.until - kTimeEpsilon; break;
+      case Entry::Wait::RealTime: go = Time::unscaledTime() >= e.until - kTimeEpsilon; break;
       case Entry::Wait::Until: go = frame > e.frame && e.ready && e.ready(); break;
     }
     if (go) Resume(e);

@@ -11,6 +11,12 @@ namespace engine {
 
 namespace {
 constexpr int kAsyncLoadFrames = 4;  // frames a background load takes to reach 0.9
+
+bool DestroyPending(const SceneObject* o) {
+  for (; o; o = o->Parent())
+    if (o->IsDestroyed()) return true;
+  return false;
+}
 }
 
 SceneGraph& SceneGraph::Instance() {
@@ -87,8 +93,9 @@ void SceneGraph::RunStarts() {
     auto batch = std::move(pendingStart_);
     pendingStart_.clear();
     for (Component* c : batch) {
-      if (c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) {
-        if (!c->started_ && !c->destroyed_) pendingStart_.push_back(c);  // wait for activation
+      if (c->started_ || c->destroyed_ || DestroyPending(c->object_) || !c->IsActiveAndEnabled()) {
+        if (!c->started_ && !c->destroyed_ && !DestroyPending(c->object_))
+          pendingStart_.push_back(c);  // waits for its activation
         continue;
       }
       c->started_ = true;
