@@ -54,6 +54,9 @@ class Component {
   RoutineHandle DelayCall(float seconds, std::function<void()> fn, bool realTime = false);
 
   bool WantsUpdate() const { return wantsUpdate_; }
+  // What the component shows as text, for the headless driver's dump (texts, labels); empty
+  // when it shows none.
+  virtual std::string ShownText() const { return {}; }
 
  protected:
   void SetUpdateEnabled(bool on);
