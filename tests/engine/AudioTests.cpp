@@ -1,0 +1,354 @@
+// Clip synthesis (pure) and the audio device, with SDL's dummy driver and with no device at all.
+//
+// Sections
+//   1. helpers: peak, zero crossings, the loudest jump between samples
+//   2. SynthClip: length, peak and silent edges for a table of recipes; pitch; loops; determinism
+//   3. AudioDevice with the dummy driver: plays, music rules, mute and volume, what is heard
+//   4. AudioDevice without a device: silence, still reported
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/SoundSynth.h"
+
+using namespace engine;
+using namespace std::chrono_literals;
+
+namespace {
+
+// ---- 1. helpers -------------------------------------------------------------------------------
+
+int Peak(const std::vector<int16_t>& s, size_t from = 0, size_t to = SIZE_MAX) {
+  int peak = 0;
+  for (size_t i = from; i < std::min(to, s.size()); ++i) peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+  return peak;
+}
+
+int ZeroCrossings(const std::vector<int16_t>& s, size_t from, size_t to) {
+  int n = 0;
+  for (size_t i = from + 1; i < std::min(to, s.size()); ++i) n += (s[i - 1] < 0) != (s[i] < 0);
+  return n;
+}
+
+int LargestJump(const std::vector<int16_t>& s) {
+  int jump = 0;
+  for (size_t i = 1; i < s.size(); ++i) jump = std::max(jump, std::abs(s[i] - s[i - 1]));
+  return jump;
+}
+
+SoundRecipe Tone(Waveform wave, float from, float to, float length, float volume, Envelope env = {}) {
+  SoundRecipe r;
+  r.wave = wave;
+  r.startPitch = from;
+  r.endPitch = to;
+  r.length = length;
+  r.volume = volume;
+  r.envelope = env;
+  return r;
+}
+
+SoundRecipe Loop(float tempo, Waveform melodyWave, Waveform bassWave) {
+  SoundRecipe r;
+  r.tempo = tempo;
+  r.volume = 0.6f;
+  SoundVoice melody{{{MidiHz(72), 1}, {MidiHz(76), 0.5f}, {0, 0.5f}, {MidiHz(79), 1}, {MidiHz(84), 1}},
+                    melodyWave, {0.01f, 0.08f, 0.6f, 0.06f}, 0.8f};
+  SoundVoice bass{{{MidiHz(48), 2}, {MidiHz(43), 2}}, bassWave, {0.01f, 0.1f, 0.8f, 0.1f}, 0.6f};
+  r.voices = {melody, bass};
+  return r;
+}
+
+// ---- 2. SynthClip -----------------------------------------------------------------------------
+
+struct ClipCase {
+  const char* name;
+  SoundRecipe recipe;
+  float seconds;  // expected length
+};
+
+TEST(SynthClip, LengthPeakAndSilentEdgesForEveryKindOfRecipe) {
+  SoundRecipe noise = Tone(Waveform::Noise, 6000, 800, 0.25f, 0.4f, {0.002f, 0.05f, 0.3f, 0.1f});
+  noise.seed = 7;
+  const std::vector<ClipCase> cases = {
+      {"sine blip", Tone(Waveform::Sine, 660, 660, 0.12f, 0.5f), 0.12f},
+      {"square sweep up", Tone(Waveform::Square, 220, 880, 0.3f, 0.35f), 0.3f},
+      {"triangle fall", Tone(Waveform::Triangle, 1200, 300, 0.2f, 0.6f), 0.2f},
+      {"saw", Tone(Waveform::Saw, 110, 110, 0.5f, 0.3f, {0.02f, 0.1f, 0.5f, 0.2f}), 0.5f},
+      {"noise burst", noise, 0.25f},
+      {"full-scale square", Tone(Waveform::Square, 440, 440, 0.2f, 1.0f, {0, 0, 1, 0}), 0.2f},
+      {"shorter than its fades", Tone(Waveform::Sine, 1000, 1000, 0.003f, 0.5f, {0.1f, 0.1f, 0.5f, 0.1f}), 0.003f},
+      {"loop of two voices", Loop(120, Waveform::Square, Waveform::Triangle), 2.0f},
+      {"volume above 1 is full scale", Tone(Waveform::Sine, 440, 440, 0.1f, 3.0f), 0.1f},
+  };
+  const int rate = 44100;
+  for (const ClipCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int16_t> s = SynthClip(c.recipe, rate);
+    float volume = std::min(1.0f, c.recipe.volume);
+    double full = 32767.0 * volume;
+
+    EXPECT_NEAR(ClipSeconds(c.recipe), c.seconds, 1e-6);
+    EXPECT_EQ(s.size(), static_cast<size_t>(std::lround(c.seconds * rate)));
+    ASSERT_GT(s.size(), 2u);
+    EXPECT_LE(Peak(s), full + 1) << "louder than its volume: it would clip when mixed";
+    EXPECT_GE(Peak(s), 0.4 * full) << "far quieter than asked";
+    // Silent edges, and a fade rather than a jump: the first and last millisecond stay low.
+    EXPECT_LE(std::abs(s.front()), 1);
+    EXPECT_LE(std::abs(s.back()), 1);
+    if (c.seconds >= 0.05f) {
+      size_t ms = rate / 1000;
+      EXPECT_LE(Peak(s, 0, ms), 0.3 * full) << "clicks at the start";
+      EXPECT_LE(Peak(s, s.size() - ms), 0.3 * full) << "clicks at the end";
+    }
+  }
+}
+
+TEST(SynthClip, EmptyWhenThereIsNothingToPlay) {
+  EXPECT_TRUE(SynthClip(Tone(Waveform::Sine, 440, 440, 0, 0.5f)).empty());
+  EXPECT_TRUE(SynthClip(Tone(Waveform::Sine, 440, 440, -1, 0.5f)).empty());
+  EXPECT_TRUE(SynthClip(Tone(Waveform::Sine, 440, 440, 0.1f, 0.5f), 0).empty());
+  std::vector<int16_t> quiet = SynthClip(Tone(Waveform::Sine, 440, 440, 0.1f, 0));
+  EXPECT_EQ(Peak(quiet), 0);
+  SoundRecipe rests;
+  rests.voices = {SoundVoice{{{0, 2}}, Waveform::Sine, {}, 1}};
+  EXPECT_EQ(ClipSeconds(rests), 1.0f);  // two beats at 120 per minute
+  EXPECT_EQ(Peak(SynthClip(rests)), 0);
+}
+
+TEST(SynthClip, PitchAndSweepAreHeardAtTheRightFrequency) {
+  const int rate = 44100;
+  EXPECT_NEAR(MidiHz(69), 440.0f, 1e-3);
+  EXPECT_NEAR(MidiHz(81), 880.0f, 1e-3);
+
+  // A steady 440 Hz second crosses zero 880 times.
+  std::vector<int16_t> a = SynthClip(Tone(Waveform::Sine, 440, 440, 1.0f, 0.5f, {0.01f, 0, 1, 0.01f}), rate);
+  EXPECT_NEAR(ZeroCrossings(a, 0, a.size()), 880, 4);
+  // The same tone at half the rate keeps its pitch.
+  std::vector<int16_t> b = SynthClip(Tone(Waveform::Sine, 440, 440, 1.0f, 0.5f, {0.01f, 0, 1, 0.01f}), 22050);
+  EXPECT_EQ(b.size(), 22050u);
+  EXPECT_NEAR(ZeroCrossings(b, 0, b.size()), 880, 4);
+  // A sweep from 200 to 1600 Hz: the last tenth is about eight times as high as the first.
+  std::vector<int16_t> sweep = SynthClip(Tone(Waveform::Triangle, 200, 1600, 1.0f, 0.5f, {0.01f, 0, 1, 0.01f}), rate);
+  size_t tenth = sweep.size() / 10;
+  int low = ZeroCrossings(sweep, 0, tenth), high = ZeroCrossings(sweep, sweep.size() - tenth, sweep.size());
+  EXPECT_GT(low, 30);
+  EXPECT_GT(high, 5 * low);
+  EXPECT_LT(high, 10 * low);
+}
+
+TEST(SynthClip, LoopNotesStartOnTheBeatWithoutClicks) {
+  const int rate = 44100;
+  SoundRecipe loop = Loop(120, Waveform::Sine, Waveform::Triangle);
+  std::vector<int16_t> s = SynthClip(loop, rate);
+  ASSERT_EQ(s.size(), static_cast<size_t>(2 * rate));
+  // Every note has its own envelope: no jump between neighbouring samples (an abrupt note
+  // change or a missing fade would jump by a large part of full scale).
+  EXPECT_LT(LargestJump(s), 0.1 * 32767);
+  // The rest (beats 1.5 to 2 of the melody, 0.75 s to 1 s) leaves only the bass sounding: there
+  // the loop equals the same loop whose melody is all rests.
+  SoundRecipe bassOnly = loop;
+  for (SoundNote& n : bassOnly.voices[0].notes) n.pitch = 0;
+  std::vector<int16_t> b = SynthClip(bassOnly, rate);
+  ASSERT_EQ(b.size(), s.size());
+  size_t restFrom = rate * 76 / 100, restTo = rate * 99 / 100;
+  for (size_t i = restFrom; i < restTo; ++i) ASSERT_EQ(s[i], b[i]) << "the melody sounds during its rest, sample " << i;
+  EXPECT_GT(Peak(s, 0, rate / 2), Peak(b, 0, rate / 2) + 1000) << "the melody is missing";
+}
+
+TEST(SynthClip, SameRecipeGivesTheSameSamplesAndTheSeedChangesTheNoise) {
+  SoundRecipe n = Tone(Waveform::Noise, 8000, 8000, 0.1f, 0.5f);
+  n.seed = 42;
+  EXPECT_EQ(SynthClip(n), SynthClip(n));
+  SoundRecipe other = n;
+  other.seed = 43;
+  EXPECT_NE(SynthClip(n), SynthClip(other));
+  SoundRecipe loop = Loop(90, Waveform::Saw, Waveform::Noise);
+  EXPECT_EQ(SynthClip(loop), SynthClip(loop));
+}
+
+// ---- 3. AudioDevice with the dummy driver -----------------------------------------------------
+
+// The loudest sample the mixer put out since the last Reset, read from its post-mix hook.
+struct OutputMeter {
+  static inline std::atomic<int> peak{0};
+  static inline std::atomic<int> callbacks{0};
+  static void Hook(void*, Uint8* stream, int len) {
+    auto* s = reinterpret_cast<int16_t*>(stream);
+    int p = 0;
+    for (int i = 0; i < len / 2; ++i) p = std::max(p, std::abs(static_cast<int>(s[i])));
+    peak = std::max(peak.load(), p);
+    ++callbacks;
+  }
+  // Waits until the mixer ran a few more times, then returns the peak of that stretch.
+  static int Listen(std::chrono::milliseconds atLeast = 150ms) {
+    peak = 0;
+    int start = callbacks;
+    auto until = std::chrono::steady_clock::now() + 3s;
+    auto minimum = std::chrono::steady_clock::now() + atLeast;
+    while (std::chrono::steady_clock::now() < until &&
+           (callbacks - start < 4 || std::chrono::steady_clock::now() < minimum)) {
+      std::this_thread::sleep_for(5ms);
+    }
+    return peak;
+  }
+};
+
+class AudioDeviceTest : public ::testing::Test {
+ protected:
+  AudioDevice& audio = AudioDevice::Instance();
+  std::vector<AudioPlayed> heard;
+
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    audio.Close();
+    audio.ResetCounts();
+    audio.SetMusicMuted(false);
+    audio.SetSoundMuted(false);
+    audio.SetMusicVolume(1);
+    audio.SetSoundVolume(1);
+    audio.RegisterClip("kUseBomb", Tone(Waveform::Noise, 3000, 200, 0.4f, 0.5f));
+    audio.RegisterClip("kRedGet", Tone(Waveform::Triangle, 880, 1320, 0.3f, 0.5f));
+    audio.RegisterClip("bgm_menu", Loop(100, Waveform::Square, Waveform::Triangle));
+    audio.RegisterClip("bgm_game", Loop(130, Waveform::Triangle, Waveform::Sine));
+    audio.played.Add([this](const AudioPlayed& p) { heard.push_back(p); }, this);
+  }
+  void TearDown() override {
+    audio.played.Remove(this);
+    if (audio.IsOpen()) Mix_SetPostMix(nullptr, nullptr);
+    audio.Close();
+  }
+};
+
+TEST_F(AudioDeviceTest, OpensWithTheDummyDriverAndReportsEveryPlay) {
+  ASSERT_TRUE(audio.Open());
+  EXPECT_TRUE(audio.IsOpen());
+  EXPECT_EQ(audio.SampleRate(), 44100);
+  EXPECT_TRUE(audio.Open()) << "opening twice is harmless";
+
+  EXPECT_FALSE(audio.PlayOneShot("kNoSuchSound"));
+  EXPECT_EQ(audio.PlayedCount("kNoSuchSound"), 0);
+  // More overlapping one-shots than voices: each is taken (the oldest gives way).
+  for (int i = 0; i < AudioDevice::kSoundVoices + 4; ++i) EXPECT_TRUE(audio.PlayOneShot(i % 2 ? "kUseBomb" : "kRedGet"));
+  EXPECT_EQ(audio.PlayedCount("kUseBomb") + audio.PlayedCount("kRedGet"), AudioDevice::kSoundVoices + 4);
+  ASSERT_EQ(heard.size(), static_cast<size_t>(AudioDevice::kSoundVoices + 4));
+  EXPECT_EQ(heard[0].key, "kRedGet");
+  EXPECT_EQ(heard[0].channel, AudioChannel::Sound);
+  EXPECT_TRUE(heard[0].audible);
+  EXPECT_TRUE(audio.Preload("bgm_menu"));
+  EXPECT_FALSE(audio.Preload("kNoSuchSound"));
+}
+
+TEST_F(AudioDeviceTest, MusicLoopsReplacesAndIsNotRestartedByTheSameKey) {
+  EXPECT_FALSE(audio.IsMusicPlaying());
+  EXPECT_EQ(audio.CurrentMusic(), "");
+
+  EXPECT_TRUE(audio.PlayMusic("bgm_menu"));
+  EXPECT_TRUE(audio.IsMusicPlaying());
+  EXPECT_EQ(audio.CurrentMusic(), "bgm_menu");
+  EXPECT_TRUE(audio.PlayMusic("bgm_menu"));
+  EXPECT_EQ(audio.PlayedCount("bgm_menu"), 1) << "the same key restarted the music";
+
+  EXPECT_FALSE(audio.PlayMusic("bgm_none"));
+  EXPECT_EQ(audio.CurrentMusic(), "bgm_menu") << "an unknown key must leave the music playing";
+  EXPECT_TRUE(audio.IsMusicPlaying());
+
+  EXPECT_TRUE(audio.PlayMusic("bgm_game"));
+  EXPECT_EQ(audio.CurrentMusic(), "bgm_game");
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(audio.IsMusicPlaying());
+
+  // A new recipe for the playing music replaces it and keeps it playing.
+  audio.RegisterClip("bgm_game", Loop(140, Waveform::Sine, Waveform::Sine));
+  EXPECT_TRUE(audio.IsMusicPlaying());
+  EXPECT_EQ(audio.CurrentMusic(), "bgm_game");
+
+  audio.StopMusic();
+  EXPECT_FALSE(audio.IsMusicPlaying());
+  EXPECT_EQ(audio.CurrentMusic(), "");
+  ASSERT_GE(heard.size(), 2u);
+  EXPECT_EQ(heard[0].channel, AudioChannel::Music);
+}
+
+TEST_F(AudioDeviceTest, SwitchesAndVolumesDecideWhatIsHeard) {
+  ASSERT_TRUE(audio.Open());
+  Mix_SetPostMix(&OutputMeter::Hook, nullptr);
+  EXPECT_EQ(OutputMeter::Listen(), 0) << "silence before anything plays";
+
+  // Music: muting keeps it playing, silently; unmuting is heard again.
+  audio.PlayMusic("bgm_game");
+  EXPECT_GT(OutputMeter::Listen(), 1000);
+  audio.SetMusicMuted(true);
+  EXPECT_TRUE(audio.MusicMuted());
+  EXPECT_TRUE(audio.IsMusicPlaying());
+  EXPECT_EQ(OutputMeter::Listen(), 0);
+  audio.SetMusicMuted(false);
+  EXPECT_GT(OutputMeter::Listen(), 1000);
+  audio.StopMusic();
+  OutputMeter::Listen(250ms);  // the fade-out ends
+  EXPECT_EQ(OutputMeter::Listen(), 0);
+
+  // Sounds: played while muted, counted, not heard; unmuting reaches a sound still playing.
+  SoundRecipe longSound = Tone(Waveform::Sine, 500, 500, 1.5f, 0.5f, {0.005f, 0, 1, 0.05f});
+  audio.RegisterClip("kLong", longSound);
+  audio.SetSoundMuted(true);
+  heard.clear();
+  EXPECT_TRUE(audio.PlayOneShot("kLong"));
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_FALSE(heard[0].audible);
+  EXPECT_EQ(OutputMeter::Listen(), 0);
+  audio.SetSoundMuted(false);
+  EXPECT_GT(OutputMeter::Listen(), 1000) << "unmuting must reach a sound still playing";
+  audio.StopSounds();
+
+  // Volume 0 is silent too; volumes are kept within 0..1.
+  audio.SetSoundVolume(0);
+  heard.clear();
+  audio.PlayOneShot("kLong");
+  EXPECT_FALSE(heard.at(0).audible);
+  EXPECT_EQ(OutputMeter::Listen(), 0);
+  audio.SetSoundVolume(2);
+  EXPECT_EQ(audio.SoundVolume(), 1.0f);
+  audio.SetMusicVolume(-1);
+  EXPECT_EQ(audio.MusicVolume(), 0.0f);
+  audio.SetMusicVolume(NAN);
+  EXPECT_EQ(audio.MusicVolume(), 0.0f) << "a bad value is ignored";
+}
+
+// ---- 4. AudioDevice without a device ----------------------------------------------------------
+
+TEST_F(AudioDeviceTest, WithoutASoundDeviceItFallsBackToSilenceAndStillReports) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  EXPECT_FALSE(audio.Open());
+  EXPECT_FALSE(audio.IsOpen());
+
+  EXPECT_TRUE(audio.PlayOneShot("kUseBomb"));
+  EXPECT_EQ(audio.PlayedCount("kUseBomb"), 1);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_FALSE(heard[0].audible);
+  EXPECT_TRUE(audio.PlayMusic("bgm_menu"));
+  EXPECT_TRUE(audio.IsMusicPlaying());
+  EXPECT_EQ(audio.CurrentMusic(), "bgm_menu");
+  EXPECT_TRUE(audio.PlayMusic("bgm_menu"));
+  EXPECT_EQ(audio.PlayedCount("bgm_menu"), 1);
+  audio.SetMusicMuted(true);
+  audio.SetSoundVolume(0.5f);
+  audio.StopMusic();
+  EXPECT_FALSE(audio.IsMusicPlaying());
+
+  // Another Open after Close tries again, and finds the device once there is one.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_FALSE(audio.Open()) << "a failed device is not retried until Close";
+  audio.Close();
+  EXPECT_TRUE(audio.Open());
+}
+
+}  // namespace
