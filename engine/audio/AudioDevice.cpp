@@ -13,11 +13,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/SoundSynth.h"
+#include "engine/util/Log.h"
 
 namespace engine {
 
@@ -106,19 +106,19 @@ bool AudioDevice::Open() {
   m.attempted = true;
   // 1. The audio subsystem (fails for an unknown SDL_AUDIODRIVER).
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "audio: no sound device (%s); playing silence\n", SDL_GetError());
+    LogWarn(std::string("audio: no sound device (") + SDL_GetError() + "); playing silence");
     return false;
   }
   // 2. The output, exactly in the format the clips are made in (SDL converts if it must).
   if (Mix_OpenAudioDevice(kWantedRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-    std::fprintf(stderr, "audio: no sound device (%s); playing silence\n", Mix_GetError());
+    LogWarn(std::string("audio: no sound device (") + Mix_GetError() + "); playing silence");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   int rate = 0, channels = 0;
   Uint16 format = 0;
   if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS || channels < 1) {
-    std::fprintf(stderr, "audio: the sound device has an unusable format; playing silence\n");
+    LogWarn("audio: the sound device has an unusable format; playing silence");
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;

@@ -9,9 +9,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <deque>
 #include <unordered_map>
+
+#include "engine/util/Log.h"
 
 #ifndef NIMBO_VERSION
 #define NIMBO_VERSION "0"
@@ -231,7 +232,7 @@ HttpClient& HttpClient::Instance() {
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   impl_->multi = curl_multi_init();
-  if (!impl_->multi) std::fprintf(stderr, "http: curl_multi_init failed; every request will fail\n");
+  if (!impl_->multi) LogError("http: curl_multi_init failed; every request will fail");
 }
 
 HttpClient::~HttpClient() {
@@ -343,9 +344,9 @@ void HttpClient::Poll() {
     try {
       r.callback(r.response);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "http: a completion callback threw: %s\n", e.what());
+      LogError(std::string("http: a completion callback threw: ") + e.what() + "; catch it in the callback");
     } catch (...) {
-      std::fprintf(stderr, "http: a completion callback threw\n");
+      LogError("http: a completion callback threw; catch it in the callback");
     }
   }
   m.polling = false;

@@ -19,6 +19,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/util/Log.h"
 
 using namespace engine;
 using namespace std::chrono_literals;
@@ -327,6 +328,8 @@ TEST_F(AudioDeviceTest, SwitchesAndVolumesDecideWhatIsHeard) {
 
 TEST_F(AudioDeviceTest, WithoutASoundDeviceItFallsBackToSilenceAndStillReports) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  std::vector<std::string> lines;
+  LogSink previous = SetLogSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
   EXPECT_FALSE(audio.Open());
   EXPECT_FALSE(audio.IsOpen());
 
@@ -343,6 +346,9 @@ TEST_F(AudioDeviceTest, WithoutASoundDeviceItFallsBackToSilenceAndStillReports) 
   audio.SetSoundVolume(0.5f);
   audio.StopMusic();
   EXPECT_FALSE(audio.IsMusicPlaying());
+  SetLogSink(previous);
+  ASSERT_EQ(lines.size(), 1u) << "one log line, however often it is played";
+  EXPECT_NE(lines[0].find("no sound device"), std::string::npos) << lines[0];
 
   // Another Open after Close tries again, and finds the device once there is one.
   setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -19,6 +19,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "engine/net/HttpAwait.h"
 #include "engine/net/HttpClient.h"
 #include "engine/routine/Routine.h"
+#include "engine/util/Log.h"
 
 using namespace engine;
 using namespace std::chrono_literals;
@@ -340,6 +342,20 @@ TEST_F(HttpTest, CallbackMayStartTheNextRequestAndANestedPollDoesNothing) {
   });
   EXPECT_TRUE(PollUntil([&] { return order.size() == 2; }));
   EXPECT_EQ(order, (std::vector<std::string>{"/first", "/second"}));
+}
+
+TEST_F(HttpTest, ACallbackThatThrowsIsLoggedAndTheOthersAreStillDelivered) {
+  std::vector<std::string> lines;
+  LogSink previous = SetLogSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+  bool second = false;
+  http.Get("http://[::1", 5, [](const HttpResponse&) { throw std::runtime_error("handler bug"); });
+  http.Get("http://[::2", 5, [&](const HttpResponse&) { second = true; });
+
+  EXPECT_NO_THROW(PollUntil([&] { return second; }));
+  SetLogSink(previous);
+  EXPECT_TRUE(second);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("handler bug"), std::string::npos) << lines[0];
 }
 
 // ---- 4. failures and cancelling ---------------------------------------------------------------
