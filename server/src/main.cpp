@@ -1,0 +1,217 @@
+// gwnet-server: the backend of Nimbo Blocks.
+//
+//   gwnet-server [--listen HOST:PORT] [--db URL] [--settings FILE] [--threads N] [--db-pool N]
+//   gwnet-server orders list [--status N]
+//   gwnet-server orders approve|reject|paying|paid|failed|norealname ORDERID
+//   gwnet-server orders history ORDERID
+//   gwnet-server ledger PLAYERID
+//
+// URL is sqlite:PATH (default sqlite:gwnet.db) or postgresql://USER@HOST:PORT/DBNAME.
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ActionError.h"
+#include "GameBackend.h"
+#include "HttpServer.h"
+#include "InfoActions.h"
+#include "OrderReview.h"
+#include "RequestLog.h"
+#include "ServerSettings.h"
+#include "SqlDatabase.h"
+
+#ifndef GWNET_DEFAULT_SETTINGS
+#define GWNET_DEFAULT_SETTINGS "server-settings.json"
+#endif
+
+namespace {
+
+using namespace gwnet;
+
+constexpr int kExitRefused = 1;
+constexpr int kExitUsage = 2;
+
+struct Options {
+  std::string listen = "127.0.0.1:8080";
+  std::string db = "sqlite:gwnet.db";
+  std::string settings;
+  size_t threads = 96;
+  size_t dbPool = 16;
+  int64_t clockShift = 0;
+  std::optional<int64_t> status;
+  std::vector<std::string> words;  // the command and its arguments
+};
+
+std::optional<int64_t> ParseInt(const std::string& text) {
+  int64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+int Usage(const std::string& problem) {
+  std::cerr << "gwnet-server: " << problem << "\n"
+            << "usage: gwnet-server [--listen HOST:PORT] [--db sqlite:PATH|postgresql://...] [--settings FILE]\n"
+            << "                    [--threads N] [--db-pool N] [--clock-shift SECONDS]\n"
+            << "       gwnet-server orders list [--status N]\n"
+            << "       gwnet-server orders approve|reject|paying|paid|failed|norealname ORDERID\n"
+            << "       gwnet-server orders history ORDERID\n"
+            << "       gwnet-server ledger PLAYERID\n";
+  return kExitUsage;
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& problem) {
+  Options options;
+  const char* fromEnvironment = std::getenv("GWNET_SETTINGS");
+  options.settings = fromEnvironment ? fromEnvironment : GWNET_DEFAULT_SETTINGS;
+  for (int i = 1; i < argc; ++i) {
+    std::string word = argv[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= argc) {
+        problem = word + " needs a value";
+        return std::nullopt;
+      }
+      return std::string(argv[++i]);
+    };
+    auto number = [&]() -> std::optional<int64_t> {
+      auto text = value();
+      auto parsed = text ? ParseInt(*text) : std::nullopt;
+      if (text && !parsed) {
+        problem = word + " needs a whole number";
+      }
+      return parsed;
+    };
+    if (word == "--listen" || word == "--db" || word == "--settings") {
+      auto text = value();
+      if (!text) return std::nullopt;
+      (word == "--listen" ? options.listen : word == "--db" ? options.db : options.settings) = *text;
+    } else if (word == "--threads" || word == "--db-pool" || word == "--clock-shift" || word == "--status") {
+      auto parsed = number();
+      if (!parsed) return std::nullopt;
+      if (word == "--clock-shift") options.clockShift = *parsed;
+      else if (word == "--status") options.status = *parsed;
+      else if (*parsed < 1 || *parsed > 1024) { problem = word + " must be 1 to 1024"; return std::nullopt; }
+      else (word == "--threads" ? options.threads : options.dbPool) = static_cast<size_t>(*parsed);
+    } else if (word.rfind("--", 0) == 0) {
+      problem = "unknown option " + word;
+      return std::nullopt;
+    } else {
+      options.words.push_back(word);
+    }
+  }
+  return options;
+}
+
+int Serve(const Options& options, const ServerSettings& settings, SqlDatabase& db) {
+  // 1. the address
+  auto colon = options.listen.rfind(':');
+  auto port = colon == std::string::npos ? std::nullopt : ParseInt(options.listen.substr(colon + 1));
+  if (!port || *port < 0 || *port > 65535) {
+    return Usage("--listen needs HOST:PORT, such as 127.0.0.1:8080 (port 0 takes a free port)");
+  }
+  std::string host = options.listen.substr(0, colon);
+  // 2. stop on SIGINT or SIGTERM: the signals wait for a thread of their own
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+  GameBackend backend(db, settings, options.clockShift);
+  HttpServer server(backend, db, settings.maxBodyBytes, options.threads);
+  int bound = server.Bind(host, static_cast<int>(*port));
+  if (bound <= 0) {
+    std::cerr << "gwnet-server: cannot listen on " << options.listen << "\n";
+    return kExitRefused;
+  }
+  std::printf("listening on %s:%d\n", host.c_str(), bound);
+  std::fflush(stdout);
+  std::thread stopper([&] {
+    int received = 0;
+    sigwait(&signals, &received);
+    RequestLog::Write("stopping on signal " + std::to_string(received));
+    server.Stop();
+  });
+  bool ok = server.Run();
+  pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the stopper when Run ended by itself
+  stopper.join();
+  return ok ? 0 : kExitRefused;
+}
+
+int Orders(const Options& options, const ServerSettings& settings, SqlDatabase& db) {
+  OrderReview review(db, settings);
+  const auto& words = options.words;
+  if (words.size() == 2 && words[1] == "list") {
+    std::cout << review.List(options.status);
+    return 0;
+  }
+  if (words.size() != 3) {
+    return Usage("orders needs a command and an order id");
+  }
+  auto orderId = ParseInt(words[2]);
+  if (!orderId) {
+    return Usage("the order id must be a whole number");
+  }
+  if (words[1] == "history") {
+    std::cout << review.History(*orderId);
+    return 0;
+  }
+  auto target = OrderReview::TargetOf(words[1]);
+  if (!target) {
+    return Usage("unknown orders command " + words[1]);
+  }
+  std::cout << review.Move(*orderId, *target, static_cast<int64_t>(std::time(nullptr)) + options.clockShift);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string problem;
+  auto options = ParseOptions(argc, argv, problem);
+  if (!options) {
+    return Usage(problem);
+  }
+  try {
+    // 1. settings and the game configuration must both be sound before anything starts
+    ServerSettings settings = ServerSettings::Load(options->settings);
+    InfoActions::LoadGameConfig(settings.gameConfigPath);
+    // 2. the store
+    SqlDatabase::Options dbOptions;
+    dbOptions.poolSize = options->dbPool;
+    dbOptions.sqliteSynchronous = settings.sqliteSynchronous;
+    auto db = SqlDatabase::Open(options->db, dbOptions);
+    // 3. the command
+    const auto& words = options->words;
+    if (words.empty() || words[0] == "serve") {
+      return Serve(*options, settings, *db);
+    }
+    if (words[0] == "orders") {
+      return Orders(*options, settings, *db);
+    }
+    if (words[0] == "ledger" && words.size() == 2 && ParseInt(words[1])) {
+      std::cout << OrderReview(*db, settings).Ledger(*ParseInt(words[1]));
+      return 0;
+    }
+    return Usage("unknown command " + words[0]);
+  } catch (const ActionError& error) {
+    std::cerr << "gwnet-server: " << error.what() << "\n";
+    return kExitRefused;
+  } catch (const std::exception& error) {
+    std::cerr << "gwnet-server: " << error.what() << "\n";
+    return kExitRefused;
+  }
+}
