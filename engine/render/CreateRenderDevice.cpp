@@ -2,12 +2,17 @@
 
 #include "engine/render/NullDevice.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/SdlDevice.h"
 
 namespace engine {
 
 std::unique_ptr<RenderDevice> CreateRenderDevice(const DeviceOptions& options, std::string& error) {
-  if (options.kind == DeviceKind::Null) return std::make_unique<NullDevice>(options.size);
-  error = "only the null render device is built so far";
+  switch (options.kind) {
+    case DeviceKind::Null: return std::make_unique<NullDevice>(options.size);
+    case DeviceKind::Offscreen: return SdlDevice::CreateOffscreen(options.size, error);
+    case DeviceKind::Window: return SdlDevice::CreateWindowDevice(options, error);
+  }
+  error = "unknown render device kind";
   return nullptr;
 }
 

@@ -27,7 +27,12 @@ enum class DeviceKind { Window, Offscreen, Null };
 
 class RenderDevice {
  public:
-  virtual ~RenderDevice() = default;
+  RenderDevice() : serial_(nextSerial_++) {}
+  RenderDevice(const RenderDevice&) = delete;
+  RenderDevice& operator=(const RenderDevice&) = delete;
+  virtual ~RenderDevice() {
+    for (GoneListener fn : goneListeners_) fn(serial_);
+  }
   virtual DeviceKind Kind() const = 0;
   virtual Vec2i Size() const = 0;  // drawable size in pixels
 
@@ -45,12 +50,31 @@ class RenderDevice {
   // pixels), rotated `degrees` counter-clockwise about the centre of `dst`, multiplied by
   // `tint` (alpha included), in grey when `grey` is set.
   virtual void DrawTexture(TextureId id, Rect src, Rect dst, float degrees, Color tint, bool grey) = 0;
-  virtual void FillRect(Rect dst, Color color) = 0;
+  // The same, mirrored about the vertical (flipX) or horizontal (flipY) axis of `dst` first.
+  // Devices that cannot mirror draw unmirrored.
+  virtual void DrawTextureFlipped(TextureId id, Rect src, Rect dst, float degrees, Color tint, bool grey,
+                                  bool flipX, bool flipY) {
+    (void)flipX, (void)flipY;
+    DrawTexture(id, src, dst, degrees, tint, grey);
+  }
+  virtual void FillRect(Rect dst, Color color) = 0;  // blended
   virtual void SetClipRect(const Rect* clip) = 0;  // nullptr clears
 
   // The pixels of the last finished frame, RGBA8, top row first.
   virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
   virtual int DrawCallsLastFrame() const = 0;
+
+  // ---- device identity, for caches that hold textures per device ----
+  // Unique for the run (a new device never reuses an old one's serial, unlike its address).
+  uint64_t Serial() const { return serial_; }
+  // Called with the serial of every device as it is destroyed (its textures are gone by then).
+  using GoneListener = void (*)(uint64_t serial);
+  static void AddGoneListener(GoneListener fn) { goneListeners_.push_back(fn); }
+
+ private:
+  uint64_t serial_;
+  static inline uint64_t nextSerial_ = 1;
+  static inline std::vector<GoneListener> goneListeners_;
 };
 
 struct DeviceOptions {

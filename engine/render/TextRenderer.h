@@ -4,7 +4,10 @@
 //
 // Markup: "<size=N>...</size>" (N in the style's units), "<color=#RRGGBB>...</color>" (also
 // #RRGGBBAA); unknown tags are drawn as text. Lines break at "\n" and, when maxWidth > 0, where
-// the width is exceeded (between any two CJK characters, or at spaces for other scripts).
+// the width is exceeded (between any two CJK characters, or at spaces for other scripts; never
+// before closing punctuation such as "，" or after opening marks such as "（" and "￥").
+// Rendered images are cached per (device, text, style), the least recently used going first:
+// draw the image in the frame it was asked for, and ask again in the next frame (a look-up).
 #include <string>
 #include <string_view>
 
@@ -27,6 +30,7 @@ struct TextStyle {
   float outline = 0;            // outline width in pixels, 0 = none
   Color outlineColor = Color::Black();
   bool richText = true;
+  float markupScale = 1.0f;     // pixels per unit of "<size=N>" (the canvas scale when fontSize is already scaled)
   bool operator==(const TextStyle&) const = default;
 };
 
@@ -47,6 +51,12 @@ class TextRenderer {
   // Path of the font in use, empty when none was found.
   std::string FontPath();
   void ClearCache();
+
+  // ---- extras ----
+  // True when the font in use has a glyph for every character of the text (markup removed).
+  bool Covers(std::string_view text);
+  size_t CachedImages() const;      // textures held
+  void SetCacheLimit(size_t images);  // least recently used go first; default 512
 };
 
 }  // namespace engine

@@ -1,0 +1,336 @@
+#include "engine/render/SdlDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/core/Redraw.h"
+#include "engine/input/Input.h"
+#include "engine/render/SdlEventReader.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+
+// Index: construction · frame · textures · drawing · read-back · events
+
+namespace {
+
+constexpr const char* kNoDisplay = "no display: set DISPLAY, or run with --headless";
+
+struct TextureEntry {
+  SDL_Texture* texture = nullptr;
+  SDL_Texture* grey = nullptr;    // made on first grey draw
+  std::vector<uint8_t> pixels;    // the source pixels, for the grey copy
+  int width = 0, height = 0;
+};
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
+
+std::vector<uint8_t> GreyPixels(const std::vector<uint8_t>& rgba) {
+  std::vector<uint8_t> out(rgba.size());
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    int l = (299 * rgba[i] + 587 * rgba[i + 1] + 114 * rgba[i + 2] + 500) / 1000;
+    out[i] = out[i + 1] = out[i + 2] = static_cast<uint8_t>(l);
+    out[i + 3] = rgba[i + 3];
+  }
+  return out;
+}
+
+// The window fits the desktop's usable area, its aspect kept (room left for the title bar).
+Vec2i FitToDesktop(Vec2i wanted) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return wanted;
+  const float roomH = std::max(1.f, float(usable.h) - 48.f);
+  float scale = std::min(float(usable.w) / float(wanted.x), roomH / float(wanted.y));
+  if (scale >= 1) return wanted;
+  return {std::max(1, int(float(wanted.x) * scale)), std::max(1, int(float(wanted.y) * scale))};
+}
+
+}  // namespace
+
+struct SdlDevice::Impl {
+  DeviceKind kind = DeviceKind::Offscreen;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Surface* surface = nullptr;  // offscreen target
+  bool ownsVideo = false;
+  SdlEventReader reader;
+  std::unordered_map<TextureId, TextureEntry> textures;
+  TextureId nextId = 1;
+  bool clipEmpty = false;  // a zero-sized clip: SDL would read it as "no clip", so we skip draws
+  std::vector<uint8_t> lastFrame;
+  int lastW = 0, lastH = 0;
+};
+
+// ---- construction ----------------------------------------------------------------------
+
+SdlDevice::SdlDevice() : impl_(std::make_unique<Impl>()) {}
+
+std::unique_ptr<SdlDevice> SdlDevice::CreateWindowDevice(const DeviceOptions& options, std::string& error) {
+  // 1. Video.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    LogError(std::string("cannot start SDL video: ") + SDL_GetError());
+    error = kNoDisplay;
+    return nullptr;
+  }
+  std::unique_ptr<SdlDevice> d(new SdlDevice());
+  d->impl_->kind = DeviceKind::Window;
+  d->impl_->ownsVideo = true;
+  // 2. The window, scaled down to fit a smaller desktop.
+  Vec2i size = FitToDesktop({std::max(1, options.size.x), std::max(1, options.size.y)});
+  d->impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                      size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+  if (!d->impl_->window) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  // 3. The renderer: accelerated when there is one, else software.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  d->impl_->renderer = SDL_CreateRenderer(d->impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!d->impl_->renderer) d->impl_->renderer = SDL_CreateRenderer(d->impl_->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!d->impl_->renderer) {
+    error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(d->impl_->renderer, SDL_BLENDMODE_BLEND);
+  LogInfo("render device: window " + std::to_string(d->Size().x) + "x" + std::to_string(d->Size().y) + ", " +
+          d->RendererName());
+  return d;
+}
+
+std::unique_ptr<SdlDevice> SdlDevice::CreateOffscreen(Vec2i size, std::string& error) {
+  // A memory surface and SDL's software renderer: no video subsystem, no display.
+  std::unique_ptr<SdlDevice> d(new SdlDevice());
+  d->impl_->kind = DeviceKind::Offscreen;
+  d->impl_->surface =
+      SDL_CreateRGBSurfaceWithFormat(0, std::max(1, size.x), std::max(1, size.y), 32, SDL_PIXELFORMAT_RGBA32);
+  if (!d->impl_->surface) {
+    error = std::string("cannot make an off-screen surface: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  d->impl_->renderer = SDL_CreateSoftwareRenderer(d->impl_->surface);
+  if (!d->impl_->renderer) {
+    error = std::string("cannot make a software renderer: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(d->impl_->renderer, SDL_BLENDMODE_BLEND);
+  return d;
+}
+
+SdlDevice::~SdlDevice() {
+  for (auto& [id, t] : impl_->textures) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    if (t.grey) SDL_DestroyTexture(t.grey);
+  }
+  impl_->textures.clear();
+  if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+  if (impl_->window) SDL_DestroyWindow(impl_->window);
+  if (impl_->surface) SDL_FreeSurface(impl_->surface);
+  if (impl_->ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+DeviceKind SdlDevice::Kind() const { return impl_->kind; }
+
+Vec2i SdlDevice::Size() const {
+  if (impl_->surface) return {impl_->surface->w, impl_->surface->h};
+  int w = 0, h = 0;
+  if (impl_->renderer) SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  return {w, h};
+}
+
+std::string SdlDevice::RendererName() const {
+  SDL_RendererInfo info;
+  if (!impl_->renderer || SDL_GetRendererInfo(impl_->renderer, &info) != 0) return "";
+  return info.name ? info.name : "";
+}
+
+size_t SdlDevice::TextureCount() const { return impl_->textures.size(); }
+
+// ---- frame -----------------------------------------------------------------------------
+
+void SdlDevice::BeginFrame(Color clear) {
+  calls_ = 0;
+  inFrame_ = true;
+  SetClipRect(nullptr);
+  SDL_SetRenderDrawColor(impl_->renderer, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
+  SDL_RenderClear(impl_->renderer);
+}
+
+void SdlDevice::EndFrame() {
+  inFrame_ = false;
+  lastCalls_ = calls_;
+  SetClipRect(nullptr);
+  if (impl_->kind == DeviceKind::Offscreen) {
+    SDL_RenderFlush(impl_->renderer);
+    return;
+  }
+  if (keepFrames_) CopyTarget(impl_->lastFrame, impl_->lastW, impl_->lastH);  // before present: after, it is undefined
+  SDL_RenderPresent(impl_->renderer);
+}
+
+// ---- textures --------------------------------------------------------------------------
+
+Texture SdlDevice::Insert(void* sdlTexture, int width, int height, const uint8_t* rgba) {
+  TextureEntry e;
+  e.texture = static_cast<SDL_Texture*>(sdlTexture);
+  e.width = width;
+  e.height = height;
+  if (rgba) e.pixels.assign(rgba, rgba + size_t(width) * size_t(height) * 4);
+  TextureId id = impl_->nextId++;
+  impl_->textures.emplace(id, std::move(e));
+  return {id, width, height};
+}
+
+Texture SdlDevice::CreateTexture(const uint8_t* rgba, int width, int height) {
+  if (width <= 0 || height <= 0) return {};
+  SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!t) {
+    LogWarn("cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " texture: " + SDL_GetError());
+    return {};
+  }
+  std::vector<uint8_t> clear;
+  if (!rgba) {
+    clear.assign(size_t(width) * size_t(height) * 4, 0);
+    rgba = clear.data();
+  }
+  SDL_UpdateTexture(t, nullptr, rgba, width * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return Insert(t, width, height, rgba);
+}
+
+void SdlDevice::DestroyTexture(TextureId id) {
+  auto it = impl_->textures.find(id);
+  if (it == impl_->textures.end()) return;
+  if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+  if (it->second.grey) SDL_DestroyTexture(it->second.grey);
+  impl_->textures.erase(it);
+}
+
+void* SdlDevice::GreyOf(TextureId id) {
+  auto it = impl_->textures.find(id);
+  if (it == impl_->textures.end()) return nullptr;
+  TextureEntry& e = it->second;
+  if (e.grey || e.pixels.empty()) return e.grey ? e.grey : e.texture;
+  std::vector<uint8_t> grey = GreyPixels(e.pixels);
+  e.grey = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, e.width, e.height);
+  if (!e.grey) return e.texture;
+  SDL_UpdateTexture(e.grey, nullptr, grey.data(), e.width * 4);
+  SDL_SetTextureBlendMode(e.grey, SDL_BLENDMODE_BLEND);
+  return e.grey;
+}
+
+// ---- drawing ---------------------------------------------------------------------------
+
+void SdlDevice::DrawTexture(TextureId id, Rect src, Rect dst, float degrees, Color tint, bool grey) {
+  DrawTextureFlipped(id, src, dst, degrees, tint, grey, false, false);
+}
+
+void SdlDevice::DrawTextureFlipped(TextureId id, Rect src, Rect dst, float degrees, Color tint, bool grey, bool flipX,
+                                   bool flipY) {
+  if (impl_->clipEmpty || dst.w <= 0 || dst.h <= 0 || tint.a <= 0) return;
+  auto it = impl_->textures.find(id);
+  if (it == impl_->textures.end()) return;
+  SDL_Texture* t = grey ? static_cast<SDL_Texture*>(GreyOf(id)) : it->second.texture;
+  if (!t) return;
+  // 1. Source rectangle in texture pixels (top-left origin); empty means the whole texture.
+  SDL_Rect s{int(src.x), int(src.y), int(src.w), int(src.h)};
+  const bool whole = src.w <= 0 || src.h <= 0;
+  // 2. Destination: flip y for SDL's top-left origin.
+  const float screenH = float(Size().y);
+  SDL_FRect d{dst.x, screenH - (dst.y + dst.h), dst.w, dst.h};
+  // 3. Tint and draw; SDL's angle turns clockwise on screen, ours counter-clockwise.
+  SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+  SDL_SetTextureAlphaMod(t, Byte(tint.a));
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  if (degrees == 0 && flip == 0) SDL_RenderCopyF(impl_->renderer, t, whole ? nullptr : &s, &d);
+  else SDL_RenderCopyExF(impl_->renderer, t, whole ? nullptr : &s, &d, -double(degrees), nullptr, SDL_RendererFlip(flip));
+  ++calls_;
+}
+
+void SdlDevice::FillRect(Rect dst, Color color) {
+  if (impl_->clipEmpty || dst.w <= 0 || dst.h <= 0 || color.a <= 0) return;
+  const float screenH = float(Size().y);
+  SDL_FRect d{dst.x, screenH - (dst.y + dst.h), dst.w, dst.h};
+  SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(impl_->renderer, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+  SDL_RenderFillRectF(impl_->renderer, &d);
+  ++calls_;
+}
+
+void SdlDevice::SetClipRect(const Rect* clip) {
+  impl_->clipEmpty = false;
+  if (!clip) {
+    SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    return;
+  }
+  // Whole pixels that the rectangle touches, top-left origin.
+  const float screenH = float(Size().y);
+  int x0 = int(std::floor(clip->x)), x1 = int(std::ceil(clip->x + clip->w));
+  int y0 = int(std::floor(screenH - (clip->y + clip->h))), y1 = int(std::ceil(screenH - clip->y));
+  if (x1 <= x0 || y1 <= y0) {
+    impl_->clipEmpty = true;
+    return;
+  }
+  SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+  SDL_RenderSetClipRect(impl_->renderer, &r);
+}
+
+// ---- read-back -------------------------------------------------------------------------
+
+bool SdlDevice::CopyTarget(std::vector<uint8_t>& rgba, int& width, int& height) {
+  Vec2i s = Size();
+  rgba.resize(size_t(s.x) * size_t(s.y) * 4);
+  if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), s.x * 4) != 0) {
+    rgba.clear();
+    return false;
+  }
+  width = s.x;
+  height = s.y;
+  return true;
+}
+
+bool SdlDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+  if (impl_->kind == DeviceKind::Offscreen) {
+    // Between frames the surface holds the last finished frame.
+    if (inFrame_) return false;
+    SDL_Surface* s = impl_->surface;
+    rgba.resize(size_t(s->w) * size_t(s->h) * 4);
+    for (int y = 0; y < s->h; ++y)
+      std::memcpy(rgba.data() + size_t(y) * size_t(s->w) * 4, static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch,
+                  size_t(s->w) * 4);
+    width = s->w;
+    height = s->h;
+    return true;
+  }
+  // A window: only a copy kept before present is reliable; start keeping them.
+  if (!keepFrames_ || impl_->lastFrame.empty()) {
+    keepFrames_ = true;
+    Redraw::Mark();
+    return false;
+  }
+  rgba = impl_->lastFrame;
+  width = impl_->lastW;
+  height = impl_->lastH;
+  return true;
+}
+
+// ---- events ----------------------------------------------------------------------------
+
+bool SdlDevice::PollEvents(Input& input, double waitSeconds) {
+  if (impl_->kind != DeviceKind::Window) return true;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(impl_->window, &ww, &wh);
+  impl_->reader.SetSizes({ww, wh}, Size());
+  bool open = true;
+  SDL_Event e;
+  if (waitSeconds > 0 && SDL_WaitEventTimeout(&e, std::max(1, int(waitSeconds * 1000)))) open = impl_->reader.Handle(e, input) && open;
+  while (SDL_PollEvent(&e)) open = impl_->reader.Handle(e, input) && open;
+  return open;
+}
+
+}  // namespace engine

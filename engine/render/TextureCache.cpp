@@ -1,0 +1,222 @@
+#include "engine/render/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+
+namespace {
+
+struct Entry {
+  RenderDevice* device = nullptr;
+  uint64_t serial = 0;
+  Texture texture;
+  size_t bytes = 0;
+  uint64_t lastUse = 0;
+  bool placeholder = false;
+};
+
+std::string FullPath(const std::string& asset) {
+  return !asset.empty() && asset.front() == '/' ? asset : Assets::Path(asset);
+}
+
+void EnsureImageLibrary() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
+
+// Pixels of `surface` as tightly packed RGBA8, converted when the surface is in another format.
+bool SurfacePixels(SDL_Surface* surface, std::vector<uint8_t>& rgba) {
+  SDL_Surface* s = surface;
+  if (s->format->format != SDL_PIXELFORMAT_RGBA32) s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!s) return false;
+  rgba.resize(size_t(s->w) * size_t(s->h) * 4);
+  for (int y = 0; y < s->h; ++y)
+    std::memcpy(rgba.data() + size_t(y) * size_t(s->w) * 4, static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch,
+                size_t(s->w) * 4);
+  if (s != surface) SDL_FreeSurface(s);
+  return true;
+}
+
+Texture TextureFromSurface(RenderDevice& device, SDL_Surface* surface) {
+  std::vector<uint8_t> rgba;
+  if (!surface || surface->w <= 0 || surface->h <= 0 || !SurfacePixels(surface, rgba)) return {};
+  return device.CreateTexture(rgba.data(), surface->w, surface->h);
+}
+
+}  // namespace
+
+struct TextureCache::Impl {
+  std::unordered_map<std::string, Entry> entries;         // key: serial, size, path
+  std::unordered_map<uint64_t, Texture> placeholders;     // per device serial
+  std::unordered_map<std::string, bool> exists;           // null device: file checked once
+  std::unordered_set<std::string> reported;               // files already logged as missing
+  size_t bytes = 0;
+  size_t budget = size_t(192) << 20;
+  uint64_t clock = 0;
+
+  void Evict(const std::string& keep) {
+    while (bytes > budget && entries.size() > 1) {
+      auto oldest = entries.end();
+      for (auto it = entries.begin(); it != entries.end(); ++it)
+        if (it->first != keep && (oldest == entries.end() || it->second.lastUse < oldest->second.lastUse)) oldest = it;
+      if (oldest == entries.end()) return;
+      Drop(oldest);
+    }
+  }
+  void Drop(std::unordered_map<std::string, Entry>::iterator it) {
+    if (!it->second.placeholder) it->second.device->DestroyTexture(it->second.texture.id);
+    bytes -= it->second.bytes;
+    entries.erase(it);
+  }
+  void ReportMissing(const std::string& path, const std::string& why) {
+    if (reported.insert(path).second) LogWarn("art '" + path + "' " + why + "; drawing a placeholder");
+  }
+};
+
+TextureCache& TextureCache::Instance() {
+  static TextureCache cache;
+  return cache;
+}
+
+TextureCache::TextureCache() : impl_(new Impl()) {
+  // A device's textures die with it: forget them without touching the device.
+  RenderDevice::AddGoneListener([](uint64_t serial) {
+    Impl& im = *Instance().impl_;
+    for (auto it = im.entries.begin(); it != im.entries.end();) {
+      if (it->second.serial != serial) {
+        ++it;
+        continue;
+      }
+      im.bytes -= it->second.bytes;
+      it = im.entries.erase(it);
+    }
+    im.placeholders.erase(serial);
+  });
+}
+
+int TextureCache::RoundUpSize(int pixels) {
+  int step = pixels <= 256 ? 16 : (pixels <= 512 ? 32 : 64);
+  int rounded = std::max(1, (pixels + step - 1) / step) * step;
+  return std::min(rounded, kMaxSize);
+}
+
+Texture TextureCache::Placeholder(RenderDevice& device) {
+  auto it = impl_->placeholders.find(device.Serial());
+  if (it != impl_->placeholders.end()) return it->second;
+  constexpr int kSide = 16;
+  std::vector<uint8_t> magenta(kSide * kSide * 4);
+  for (size_t i = 0; i < magenta.size(); i += 4) {
+    magenta[i] = 255;
+    magenta[i + 1] = 0;
+    magenta[i + 2] = 255;
+    magenta[i + 3] = 255;
+  }
+  Texture t = device.CreateTexture(magenta.data(), kSide, kSide);
+  impl_->placeholders[device.Serial()] = t;
+  return t;
+}
+
+bool TextureCache::IsPlaceholder(const Texture& texture) const {
+  for (auto& [serial, t] : impl_->placeholders)
+    if (t.id == texture.id && texture.id != 0) return true;
+  return false;
+}
+
+Texture TextureCache::Svg(RenderDevice& device, const std::string& asset, int pixelWidth, int pixelHeight) {
+  // 1. The cache key: device, rounded size, file.
+  const int w = RoundUpSize(std::max(1, pixelWidth)), h = RoundUpSize(std::max(1, pixelHeight));
+  std::string key = std::to_string(device.Serial()) + ":" + std::to_string(w) + "x" + std::to_string(h) + ":" + asset;
+  auto found = impl_->entries.find(key);
+  if (found != impl_->entries.end()) {
+    found->second.lastUse = ++impl_->clock;
+    return found->second.texture;
+  }
+  // 2. Make the raster (on the null device: only look that the file is there).
+  const std::string path = FullPath(asset);
+  Entry e;
+  e.device = &device;
+  e.serial = device.Serial();
+  if (device.Kind() == DeviceKind::Null) {
+    auto ex = impl_->exists.find(path);
+    if (ex == impl_->exists.end()) ex = impl_->exists.emplace(path, std::filesystem::exists(path)).first;
+    if (ex->second) e.texture = device.CreateTexture(nullptr, w, h);
+    else impl_->ReportMissing(path, "is missing");
+  } else {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+      impl_->ReportMissing(path, "is missing");
+    } else {
+      SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+      SDL_RWclose(rw);
+      e.texture = TextureFromSurface(device, s);
+      if (s) SDL_FreeSurface(s);
+      if (!e.texture) impl_->ReportMissing(path, "is not a drawable SVG");
+    }
+    if (e.texture) e.bytes = size_t(e.texture.width) * size_t(e.texture.height) * 4;
+  }
+  if (!e.texture) {
+    e.texture = Placeholder(device);
+    e.placeholder = true;
+  }
+  // 3. Keep it, and keep within the budget.
+  e.lastUse = ++impl_->clock;
+  Texture t = e.texture;
+  impl_->bytes += e.bytes;
+  impl_->entries.emplace(key, e);
+  impl_->Evict(key);
+  return t;
+}
+
+size_t TextureCache::EntryCount() const {
+  size_t n = 0;
+  for (auto& [k, e] : impl_->entries)
+    if (!e.placeholder) ++n;
+  return n;
+}
+
+size_t TextureCache::Bytes() const { return impl_->bytes; }
+
+void TextureCache::SetByteBudget(size_t bytes) {
+  impl_->budget = bytes;
+  impl_->Evict("");
+}
+
+void TextureCache::Clear() {
+  while (!impl_->entries.empty()) impl_->Drop(impl_->entries.begin());
+  impl_->bytes = 0;
+  impl_->exists.clear();
+  impl_->reported.clear();
+}
+
+Texture TextureFromImageBytes(RenderDevice& device, std::string_view bytes, std::string* error) {
+  EnsureImageLibrary();
+  if (bytes.empty()) {
+    if (error) *error = "no image bytes";
+    return {};
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!s) {
+    if (error) *error = std::string("not an image: ") + IMG_GetError();
+    return {};
+  }
+  Texture t = TextureFromSurface(device, s);
+  SDL_FreeSurface(s);
+  if (!t && error) *error = "cannot make a texture of the image";
+  return t;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// TextureCache: textures of the SVG art under assets/, rasterised at the size they are drawn.
+//
+// A texture is made the first time it is asked for, per (device, file, pixel size). Sizes are
+// rounded up to a step (16 px up to 256, 32 up to 512, 64 beyond), so an animated scale makes a
+// new raster only now and then, and the few rasters of one picture are reused afterwards. The
+// least recently used rasters go when the cache holds more than its byte budget.
+// A file that is missing or does not parse gives one log line and a magenta placeholder.
+// On the null device nothing is decoded: the cache hands out ids of the right size.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+class TextureCache {
+ public:
+  static TextureCache& Instance();
+
+  // `asset` is relative to the assets folder ("art/blocks/blue.svg"), or an absolute path.
+  // `pixelWidth` x `pixelHeight` is the size it will be drawn at. The SVG keeps its aspect:
+  // the raster fits into the rounded size. The texture stays owned by the cache.
+  Texture Svg(RenderDevice& device, const std::string& asset, int pixelWidth, int pixelHeight);
+  Texture Placeholder(RenderDevice& device);
+  bool IsPlaceholder(const Texture& texture) const;
+
+  static int RoundUpSize(int pixels);  // the size a raster is made at for a drawn size
+  static constexpr int kMaxSize = 4096;
+
+  size_t EntryCount() const;           // rasters held (placeholders excluded)
+  size_t Bytes() const;                // their pixel bytes
+  void SetByteBudget(size_t bytes);    // default 192 MB
+  void Clear();                        // frees every texture it holds
+
+ private:
+  TextureCache();
+  struct Impl;
+  Impl* impl_;  // lives for the run
+};
+
+// A texture from PNG or JPEG bytes (a downloaded image). The caller owns it (DestroyTexture).
+// Returns an empty texture, with `error` set when given, for bytes that are not an image.
+Texture TextureFromImageBytes(RenderDevice& device, std::string_view bytes, std::string* error = nullptr);
+
+}  // namespace engine
