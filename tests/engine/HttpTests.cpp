@@ -237,7 +237,7 @@ TEST_F(HttpTest, PostSendsRawBodyAndHeadersAndReadsTheAnswer) {
   // A large body with a NUL byte: sent whole, as is, without waiting for "100 Continue".
   std::string body = "{\"action\":\"login\",\"name\":\"玩家\"}";
   body.push_back('\0');
-  body += std::string(200000, 'x');
+  body += std::string(1500000, 'x');  // above the size at which curl would ask for "100 Continue"
 
   HttpResponse r = Exchange([&](HttpCallback cb) {
     return http.Post(server.Url("/api"), body,
