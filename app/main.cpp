@@ -1,1 +1,80 @@
-int main() { return 0; }
+// nimbo-blocks: start-up of the desktop application.
+//   1. read the command line
+//   2. choose the data, assets and settings folders; seed the random source
+//   3. open the window (or the off-screen device when headless) and connect the services
+//   4. register the scenes and load build index 0
+//   5. run: the frame loop in a window, or the headless driver's script
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "app/AppOptions.h"
+#include "app/AppScenes.h"
+#include "engine/app/Engine.h"
+#include "engine/app/EngineServices.h"
+#include "engine/core/Assets.h"
+#include "engine/driver/HeadlessDriver.h"
+#include "engine/scene/SceneGraph.h"
+#include "engine/store/DataDir.h"
+#include "engine/store/SaveStore.h"
+#include "engine/util/Random.h"
+
+int main(int argc, char** argv) {
+  // 1. Command line.
+  AppOptions opt;
+  std::string error;
+  if (!opt.Parse(argc, argv, error)) {
+    std::fprintf(stderr, "nimbo-blocks: %s\n%s", error.c_str(), AppOptions::Usage());
+    return 2;
+  }
+  if (opt.help) {
+    std::fputs(AppOptions::Usage(), stdout);
+    return 0;
+  }
+
+  // 2. Folders and seed.
+  if (!opt.assetsDir.empty()) engine::Assets::SetRoot(opt.assetsDir);
+  if (!opt.settingsDir.empty()) engine::Assets::SetSettingsDir(opt.settingsDir);
+  engine::SaveStore::Open(engine::DataDir::Resolve(opt.dataDir));
+  engine::Random::Global().Seed(opt.seed ? *opt.seed : engine::Random::SeedFromClock());
+  if (opt.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+  // 3. Device and services.
+  engine::EngineOptions eo;
+  eo.device = opt.headless ? engine::DeviceKind::Offscreen : engine::DeviceKind::Window;
+  eo.manualClock = opt.headless;
+  eo.fixedStep = opt.fixedStep;
+  eo.windowSize = opt.window;
+  auto& engine = engine::Engine::Instance();
+  if (!engine.Init(eo, error)) {
+    std::fprintf(stderr, "nimbo-blocks: %s\n", error.c_str());
+    return 1;
+  }
+  engine::InstallEngineServices();
+
+  // 4. Scenes.
+  RegisterAppScenes(opt);
+  engine::SceneGraph::Instance().LoadSceneNow(0);
+
+  // 5. Run.
+  int code = 0;
+  if (!opt.headless) {
+    code = engine.Run();
+  } else if (opt.script.empty() || opt.script == "-") {
+    code = engine::HeadlessDriver::Instance().RunScript(std::cin, std::cout);
+  } else {
+    std::ifstream in(opt.script);
+    if (!in) {
+      std::fprintf(stderr, "nimbo-blocks: cannot read the script %s\n", opt.script.c_str());
+      code = 2;
+    } else {
+      code = engine::HeadlessDriver::Instance().RunScript(in, std::cout);
+    }
+  }
+  if (!engine.QuitRequested()) engine.RequestQuit();
+  engine::UninstallEngineServices();
+  engine.Shutdown();
+  engine::SaveStore::CloseDefault();
+  return code;
+}

@@ -1,0 +1,67 @@
+#include "app/AppOptions.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+bool ParseSize(std::string_view s, engine::Vec2i& out) {
+  auto x = s.find('x');
+  if (x == std::string_view::npos) return false;
+  int w = std::atoi(std::string(s.substr(0, x)).c_str());
+  int h = std::atoi(std::string(s.substr(x + 1)).c_str());
+  if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+  out = {w, h};
+  return true;
+}
+}  // namespace
+
+const char* AppOptions::Usage() {
+  return "usage: nimbo-blocks [--headless [--script FILE|-]] [--seed N] [--data-dir DIR]\n"
+         "                    [--settings-dir DIR] [--assets DIR] [--platform-data FILE]\n"
+         "                    [--fixed-step SECONDS] [--window WxH] [--editor] [--sample]\n";
+}
+
+bool AppOptions::Parse(int argc, char** argv, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        error = std::string(name) + " needs a value";
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (a == "--headless") headless = true;
+    else if (a == "--editor") editor = true;
+    else if (a == "--sample") sample = true;
+    else if (a == "--help" || a == "-h") help = true;
+    else if (a == "--script") { if (auto v = value("--script")) script = v; else return false; }
+    else if (a == "--data-dir") { if (auto v = value("--data-dir")) dataDir = v; else return false; }
+    else if (a == "--settings-dir") { if (auto v = value("--settings-dir")) settingsDir = v; else return false; }
+    else if (a == "--assets") { if (auto v = value("--assets")) assetsDir = v; else return false; }
+    else if (a == "--platform-data") { if (auto v = value("--platform-data")) platformData = v; else return false; }
+    else if (a == "--seed") {
+      auto v = value("--seed");
+      if (!v) return false;
+      char* end = nullptr;
+      seed = std::strtoull(v, &end, 10);
+      if (*end) { error = "--seed needs a whole number"; return false; }
+    } else if (a == "--fixed-step") {
+      auto v = value("--fixed-step");
+      if (!v) return false;
+      fixedStep = std::atof(v);
+      if (!(fixedStep > 0 && fixedStep <= 1)) { error = "--fixed-step needs seconds in (0, 1]"; return false; }
+    } else if (a == "--window") {
+      auto v = value("--window");
+      if (!v || !ParseSize(v, window)) { error = "--window needs WxH, e.g. 720x1280"; return false; }
+    } else {
+      error = "unknown option " + std::string(a);
+      return false;
+    }
+  }
+  if (!script.empty() && !headless) {
+    error = "--script needs --headless";
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The command line of nimbo-blocks.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+
+struct AppOptions {
+  bool headless = false;
+  std::string script;  // "-" for standard input
+  std::optional<uint64_t> seed;
+  std::string dataDir;
+  std::string settingsDir;
+  std::string assetsDir;
+  std::string platformData;
+  double fixedStep = 1.0 / 60.0;
+  engine::Vec2i window{720, 1280};
+  bool editor = false;
+  bool sample = false;  // open the engine's sample scene instead of the game
+  bool help = false;
+
+  // Parses argv; on a bad option returns false with `error` set.
+  bool Parse(int argc, char** argv, std::string& error);
+  static const char* Usage();
+};

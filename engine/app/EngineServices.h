@@ -1,0 +1,11 @@
+#pragma once
+// Connects the engine's services to the frame loop: tweens after the routines, the HTTP client
+// in the network phase (with its wake-up time for the idle sleep), the interface event system in
+// the input phase, and audio. Called once, after Engine::Init.
+
+namespace engine {
+
+void InstallEngineServices();
+void UninstallEngineServices();
+
+}  // namespace engine

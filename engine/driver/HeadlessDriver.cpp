@@ -1,0 +1,344 @@
+#include "engine/driver/HeadlessDriver.h"
+
+#include <cmath>
+#include <istream>
+#include <map>
+#include <ostream>
+
+#include "engine/app/Engine.h"
+#include "engine/bridge/NativeBridge.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
+#include "engine/input/Input.h"
+#include "engine/json/Json.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screenshot.h"
+#include "engine/scene/SceneGraph.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+struct HeadlessDriver::Impl {
+  std::map<std::string, Command> commands;
+  std::vector<std::pair<std::string, std::function<Json()>>> sections;
+  std::function<std::optional<Vec2>(SceneObject*)> resolver;
+};
+
+namespace {
+
+Json Vec(Vec3 v) { return Json::array({std::round(v.x * 1000) / 1000, std::round(v.y * 1000) / 1000}); }
+Json Vec(Vec2 v) { return Json::array({std::round(v.x * 10) / 10, std::round(v.y * 10) / 10}); }
+
+void DumpObject(HeadlessDriver& d, SceneObject* o, Json& out) {
+  if (!o->ActiveInHierarchy() || o->IsDestroyed()) return;
+  Json e = Json::object();
+  e["path"] = o->Path();
+  e["position"] = Vec(o->Position());
+  if (auto s = d.ScreenPointOf(o)) e["screen"] = Vec(*s);
+  for (auto& c : o->Components()) {
+    if (!c->IsActiveAndEnabled()) continue;
+    std::string text = c->ShownText();
+    if (!text.empty()) e["text"] = text;
+  }
+  out.push_back(std::move(e));
+  for (SceneObject* ch : o->Children()) DumpObject(d, ch, out);
+}
+
+// Reads "a.b.2.c" from a JSON value; null when absent.
+const Json* AtPath(const Json& root, const std::string& path) {
+  const Json* cur = &root;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t dot = path.find('.', start);
+    std::string key = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (cur->is_object()) {
+      auto it = cur->find(key);
+      if (it == cur->end()) return nullptr;
+      cur = &*it;
+    } else if (cur->is_array()) {
+      char* end = nullptr;
+      long i = std::strtol(key.c_str(), &end, 10);
+      if (key.empty() || *end || i < 0 || static_cast<size_t>(i) >= cur->size()) return nullptr;
+      cur = &(*cur)[static_cast<size_t>(i)];
+    } else {
+      return nullptr;
+    }
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  return cur;
+}
+
+bool NumberArg(const Json& args, const char* name, double& out, std::string& error, bool required = true) {
+  auto it = args.find(name);
+  if (it == args.end()) {
+    if (required) error = std::string("missing number member \"") + name + "\"";
+    return !required;
+  }
+  if (!it->is_number()) {
+    error = std::string("member \"") + name + "\" must be a number, not " + JsonTypeName(*it);
+    return false;
+  }
+  out = it->get<double>();
+  return true;
+}
+
+bool TextArg(const Json& args, const char* name, std::string& out, std::string& error) {
+  auto it = args.find(name);
+  if (it == args.end() || !it->is_string()) {
+    error = std::string("missing text member \"") + name + "\"";
+    return false;
+  }
+  out = it->get<std::string>();
+  return true;
+}
+
+}  // namespace
+
+HeadlessDriver& HeadlessDriver::Instance() {
+  static HeadlessDriver d;
+  return d;
+}
+
+void HeadlessDriver::RegisterCommand(const std::string& name, Command command) { impl_->commands[name] = std::move(command); }
+
+void HeadlessDriver::AddDumpSection(const std::string& name, std::function<Json()> fn) {
+  for (auto& s : impl_->sections)
+    if (s.first == name) {
+      s.second = std::move(fn);
+      return;
+    }
+  impl_->sections.emplace_back(name, std::move(fn));
+}
+
+void HeadlessDriver::SetScreenPointResolver(std::function<std::optional<Vec2>(SceneObject*)> resolver) {
+  impl_->resolver = std::move(resolver);
+}
+
+std::optional<Vec2> HeadlessDriver::ScreenPointOf(SceneObject* o) {
+  if (impl_->resolver)
+    if (auto p = impl_->resolver(o)) return p;
+  const Camera* best = nullptr;
+  for (Camera* c : Camera::All())
+    if ((c->cullingMask & (1 << o->Layer())) && (!best || c->depth > best->depth)) best = c;
+  if (!best) return std::nullopt;
+  Vec3 s = best->WorldToScreenPoint(o->Position());
+  return Vec2{s.x, s.y};
+}
+
+void HeadlessDriver::Frames(int n) {
+  for (int i = 0; i < n && !Engine::Instance().QuitRequested(); ++i) Engine::Instance().RunFrame();
+}
+
+Json HeadlessDriver::Dump() {
+  Json d = Json::object();
+  d["frame"] = Time::frameCount();
+  d["time"] = std::round(Time::time() * 1000) / 1000;
+  d["realTime"] = std::round(Time::unscaledTime() * 1000) / 1000;
+  d["scene"] = SceneGraph::Instance().ActiveScene().name;
+  d["screen"] = Json::array({Screen::Width(), Screen::Height()});
+  Json objects = Json::array();
+  for (SceneObject* r : SceneGraph::Instance().Roots()) DumpObject(*this, r, objects);
+  d["objects"] = std::move(objects);
+  for (auto& [name, fn] : impl_->sections) d[name] = fn();
+  return d;
+}
+
+HeadlessDriver::HeadlessDriver() : impl_(new Impl) {
+  auto& c = impl_->commands;
+  c["frames"] = [this](const Json& a, Json& r, std::string& err) {
+    double n = 1;
+    if (!NumberArg(a, "n", n, err, false)) return false;
+    Frames(static_cast<int>(n));
+    r["frame"] = Time::frameCount();
+    return true;
+  };
+  c["wait"] = [this](const Json& a, Json& r, std::string& err) {
+    double s = 0;
+    if (!NumberArg(a, "seconds", s, err)) return false;
+    double end = Time::time() + s - 1e-6;
+    int guard = 0;
+    while (Time::time() < end && !Engine::Instance().QuitRequested()) {
+      Frames(1);
+      if (++guard > 10'000'000) break;
+      if (Time::timeScale() == 0) {
+        err = "game time is stopped (time scale 0); wait cannot end";
+        return false;
+      }
+    }
+    r["time"] = Time::time();
+    return true;
+  };
+  c["waitUntil"] = [this](const Json& a, Json& r, std::string& err) {
+    std::string path;
+    if (!TextArg(a, "path", path, err)) return false;
+    if (!a.contains("equals")) {
+      err = "missing member \"equals\"";
+      return false;
+    }
+    double timeout = 10;
+    if (!NumberArg(a, "timeout", timeout, err, false)) return false;
+    const Json& want = a["equals"];
+    std::string section = path.substr(0, path.find('.'));
+    auto probe = [&]() -> Json {
+      for (auto& [name, fn] : impl_->sections)
+        if (name == section) {
+          Json d = Json::object();
+          d[name] = fn();
+          const Json* v = AtPath(d, path);
+          return v ? *v : Json();
+        }
+      Json d = Dump();
+      const Json* v = AtPath(d, path);
+      return v ? *v : Json();
+    };
+    double start = Time::unscaledTime();
+    for (;;) {
+      Json got = probe();
+      if (got == want) {
+        r["frame"] = Time::frameCount();
+        return true;
+      }
+      if (Time::unscaledTime() - start >= timeout || Engine::Instance().QuitRequested()) {
+        err = "timed out after " + std::to_string(timeout) + " s: " + path + " is " + DumpJson(got);
+        return false;
+      }
+      Frames(1);
+    }
+  };
+  c["tap"] = [this](const Json& a, Json& r, std::string& err) {
+    double x = 0, y = 0;
+    if (!NumberArg(a, "x", x, err) || !NumberArg(a, "y", y, err)) return false;
+    Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+    Input::Instance().PushPointer(PointerPhase::Down, p);
+    Frames(1);
+    Input::Instance().PushPointer(PointerPhase::Up, p);
+    Frames(1);
+    r["at"] = Vec(p);
+    return true;
+  };
+  c["tapObject"] = [this](const Json& a, Json& r, std::string& err) {
+    std::string path;
+    if (!TextArg(a, "path", path, err)) return false;
+    SceneObject* o = SceneObject::Find(path);
+    if (!o) {
+      err = "no active object at \"" + path + "\"";
+      return false;
+    }
+    auto p = ScreenPointOf(o);
+    if (!p) {
+      err = "object \"" + path + "\" is not on any camera";
+      return false;
+    }
+    Input::Instance().PushPointer(PointerPhase::Down, *p);
+    Frames(1);
+    Input::Instance().PushPointer(PointerPhase::Up, *p);
+    Frames(1);
+    r["at"] = Vec(*p);
+    return true;
+  };
+  c["key"] = [this](const Json& a, Json&, std::string& err) {
+    std::string key;
+    if (!TextArg(a, "key", key, err)) return false;
+    if (key != "back") {
+      err = "unknown key \"" + key + "\"; the driver knows \"back\"";
+      return false;
+    }
+    Input::Instance().PushBackKey();
+    Frames(1);
+    return true;
+  };
+  c["pause"] = [this](const Json&, Json&, std::string&) {
+    Input::Instance().PushAppEvent(AppEvent::Pause);
+    Frames(1);
+    return true;
+  };
+  c["resume"] = [this](const Json& a, Json& r, std::string& err) {
+    double after = 0;
+    if (!NumberArg(a, "after", after, err, false)) return false;
+    WallClock::AddOffset(after);
+    Input::Instance().PushAppEvent(AppEvent::Resume);
+    Frames(1);
+    r["wallClockOffset"] = WallClock::Offset();
+    return true;
+  };
+  c["quit"] = [this](const Json&, Json&, std::string&) {
+    Engine::Instance().RequestQuit();
+    quit_ = true;
+    return true;
+  };
+  c["plugin"] = [this](const Json& a, Json&, std::string& err) {
+    std::string object, method, text;
+    if (!TextArg(a, "object", object, err) || !TextArg(a, "method", method, err)) return false;
+    if (a.contains("text") && !TextArg(a, "text", text, err)) return false;
+    NativeBridge::Instance().SendMessage(object, method, text);
+    Frames(1);
+    return true;
+  };
+  c["screenshot"] = [](const Json& a, Json& r, std::string& err) {
+    std::string file;
+    if (!TextArg(a, "file", file, err)) return false;
+    RenderDevice* dev = Engine::Instance().Device();
+    if (!dev) {
+      err = "no render device";
+      return false;
+    }
+    if (!SaveScreenshot(*dev, file, err)) return false;
+    r["file"] = file;
+    return true;
+  };
+  c["dump"] = [this](const Json&, Json& r, std::string&) {
+    r["dump"] = Dump();
+    return true;
+  };
+}
+
+std::string HeadlessDriver::ExecuteLine(const std::string& line) {
+  Json reply = Json::object();
+  std::string error;
+  auto parsed = ParseJson(line, &error);
+  if (!parsed || !parsed->is_object()) {
+    reply["ok"] = false;
+    reply["error"] = parsed ? "a command line must be a JSON object" : "not JSON: " + error;
+    return DumpJson(reply);
+  }
+  auto cmdIt = parsed->find("cmd");
+  if (cmdIt == parsed->end() || !cmdIt->is_string()) {
+    reply["ok"] = false;
+    reply["error"] = "missing text member \"cmd\"";
+    return DumpJson(reply);
+  }
+  std::string cmd = cmdIt->get<std::string>();
+  reply["cmd"] = cmd;
+  auto it = impl_->commands.find(cmd);
+  if (it == impl_->commands.end()) {
+    reply["ok"] = false;
+    reply["error"] = "unknown command \"" + cmd + "\"";
+    return DumpJson(reply);
+  }
+  Json result = Json::object();
+  bool ok = false;
+  try {
+    ok = it->second(*parsed, result, error);
+  } catch (const std::exception& e) {
+    ok = false;
+    error = std::string("command failed: ") + e.what();
+  }
+  reply["ok"] = ok;
+  if (!ok) reply["error"] = error;
+  for (auto& [k, v] : result.items()) reply[k] = v;
+  return DumpJson(reply);
+}
+
+int HeadlessDriver::RunScript(std::istream& in, std::ostream& out) {
+  std::string line;
+  while (!quit_ && !Engine::Instance().QuitRequested() && std::getline(in, line)) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    if (line[line.find_first_not_of(" \t")] == '#') continue;  // comment lines
+    out << ExecuteLine(line) << '\n' << std::flush;
+  }
+  return 0;
+}
+
+}  // namespace engine
