@@ -47,15 +47,15 @@ struct SaveRecord {
   }
 };
 
-// A record whose text is about 5 KB (a 10 x 10 board and some history).
+// A record whose text is about 5 KB (a 10 x 12 board and some history).
 SaveRecord MakeRecord(int seed) {
   SaveRecord r;
   r.level = 12 + seed;
   r.score = 123456789 + seed;
   r.difficulty = 0.35f;
   r.nickname = "玩家" + std::to_string(seed);
-  for (int i = 0; i < 60; ++i) r.history.push_back(i * 37 % 1000);
-  for (int y = 0; y < 10; ++y) {
+  for (int i = 0; i < 80; ++i) r.history.push_back(i * 37 % 1000);
+  for (int y = 0; y < 12; ++y) {
     for (int x = 0; x < 10; ++x) r.cells.push_back({x, y, (x * 7 + y * 3 + seed) % 5, (x + y) % 9 == 0});
   }
   return r;
@@ -106,6 +106,26 @@ void BM_LoadOneRecord(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_LoadOneRecord)->Unit(benchmark::kMicrosecond);
+
+// Start-up: opening the file (WAL, integrity check, tables) that holds the six records.
+void BM_OpenStoreWithSixRecords(benchmark::State& state) {
+  std::string pattern = (fs::temp_directory_path() / "nimbo-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    state.SkipWithError("no temp folder");
+    return;
+  }
+  {
+    engine::SaveStore store(engine::SqliteDatabase::Open(pattern));
+    for (int i = 0; i < 6; ++i) store.Save("Record" + std::to_string(i), engine::ToJsonText(MakeRecord(i)));
+  }
+  for (auto _ : state) {
+    engine::SaveStore store(engine::SqliteDatabase::Open(pattern));
+    benchmark::DoNotOptimize(store.IsPersistent());
+  }
+  std::error_code ec;
+  fs::remove_all(pattern, ec);
+}
+BENCHMARK(BM_OpenStoreWithSixRecords)->Unit(benchmark::kMicrosecond);
 
 void BM_RecordFromJsonText(benchmark::State& state) {
   const std::string text = engine::ToJsonText(MakeRecord(2));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -225,6 +226,57 @@ TEST(RecordTest, CopiesAreIndependent) {
   b.grid[0].push_back(5);
   EXPECT_EQ(a.items[0].count, 5);
   EXPECT_EQ(a.grid[0].size(), 2u);
+}
+
+}  // namespace
+
+// A type of the game's own joins through two functions found beside it.
+namespace record_test_calendar {
+struct Day {
+  int year = 1, month = 1, day = 1;
+};
+void WriteJsonValue(engine::Json& out, const Day& d) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+  out = text;
+}
+bool ReadJsonValue(const engine::Json& in, Day& d, engine::JsonReadError& error) {
+  Day read;
+  if (!in.is_string() || std::sscanf(in.get<std::string>().c_str(), "%d-%d-%d", &read.year, &read.month, &read.day) != 3) {
+    error.message = "expected a day as \"YYYY-MM-DD\"";
+    return false;
+  }
+  d = read;
+  return true;
+}
+}  // namespace record_test_calendar
+
+namespace {
+
+struct Streak {
+  record_test_calendar::Day day;
+  std::vector<record_test_calendar::Day> history;
+  template <class V>
+  void VisitFields(V& v) {
+    v("day", day);
+    v("history", history);
+  }
+};
+
+TEST(RecordTest, OtherTypesJoinThroughTheirOwnConversions) {
+  Streak s;
+  s.day = {2026, 12, 23};
+  s.history = {{2026, 12, 21}, {2026, 12, 22}};
+  const std::string text = engine::ToJsonText(s);
+  EXPECT_EQ(text, R"({"day":"2026-12-23","history":["2026-12-21","2026-12-22"]})");
+
+  Streak read;
+  ASSERT_TRUE(engine::FromJsonText(text, read));
+  EXPECT_EQ(read.history[1].day, 22);
+
+  std::string error;
+  EXPECT_FALSE(engine::FromJsonText(R"({"history":["2026-12-21","soon"]})", read, &error));
+  EXPECT_EQ(error, "history[1]: expected a day as \"YYYY-MM-DD\"");
 }
 
 TEST(JsonTest, ParseRefusesBadTextWithoutThrowingAndSaysWhere) {
