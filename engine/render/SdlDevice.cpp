@@ -26,7 +26,14 @@ struct TextureEntry {
   SDL_Texture* grey = nullptr;    // made on first grey draw
   std::vector<uint8_t> pixels;    // the source pixels, for the grey copy
   int width = 0, height = 0;
+  bool opaque = false;            // every alpha 255: drawn unrotated and untinted without blending
 };
+
+bool AllOpaque(const uint8_t* rgba, size_t pixels) {
+  for (size_t i = 0; i < pixels; ++i)
+    if (rgba[i * 4 + 3] != 255) return false;
+  return true;
+}
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
 
@@ -74,6 +81,14 @@ std::unique_ptr<SdlDevice> SdlDevice::CreateWindowDevice(const DeviceOptions& op
   // 1. Video.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     LogError(std::string("cannot start SDL video: ") + SDL_GetError());
+    error = kNoDisplay;
+    return nullptr;
+  }
+  // SDL falls back to its invisible drivers when there is no display; only take them when asked.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (!asked || !*asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     error = kNoDisplay;
     return nullptr;
   }
@@ -181,6 +196,7 @@ Texture SdlDevice::Insert(void* sdlTexture, int width, int height, const uint8_t
   e.width = width;
   e.height = height;
   if (rgba) e.pixels.assign(rgba, rgba + size_t(width) * size_t(height) * 4);
+  e.opaque = rgba && AllOpaque(rgba, size_t(width) * size_t(height));
   TextureId id = impl_->nextId++;
   impl_->textures.emplace(id, std::move(e));
   return {id, width, height};
@@ -246,6 +262,8 @@ void SdlDevice::DrawTextureFlipped(TextureId id, Rect src, Rect dst, float degre
   // 3. Tint and draw; SDL's angle turns clockwise on screen, ours counter-clockwise.
   SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
   SDL_SetTextureAlphaMod(t, Byte(tint.a));
+  const bool copy = it->second.opaque && tint.a >= 1 && degrees == 0;  // a plain copy is much faster
+  SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   if (degrees == 0 && flip == 0) SDL_RenderCopyF(impl_->renderer, t, whole ? nullptr : &s, &d);
   else SDL_RenderCopyExF(impl_->renderer, t, whole ? nullptr : &s, &d, -double(degrees), nullptr, SDL_RendererFlip(flip));

@@ -259,11 +259,6 @@ struct State {
   std::list<std::string> recent;  // front: most recently used
   size_t limit = 512;
 
-  ~State() {
-    if (!TTF_WasInit()) return;
-    for (auto& [key, font] : fonts)
-      if (font) TTF_CloseFont(font);
-  }
 
   // The font at `pixels`, bold or not, with an outline of `outline` pixels; null without a font.
   TTF_Font* Font(float pixels, bool bold, int outline) {
@@ -314,9 +309,36 @@ struct State {
   }
 };
 
+// Lives for the run, never destroyed: devices held by other statics may go after it at exit,
+// and their going reaches the cache.
 State& S() {
-  static State s;
-  return s;
+  static State* s = new State();
+  return *s;
+}
+
+// The run starting at glyph i: glyphs of one size and one colour, up to `end`.
+size_t RunEnd(const Layout& L, size_t i, size_t end) {
+  size_t j = i;
+  while (j < end && L.glyphs[j].size == L.glyphs[i].size && L.glyphs[j].color == L.glyphs[i].color &&
+         L.glyphs[j].tagged == L.glyphs[i].tagged)
+    ++j;
+  return j;
+}
+
+std::string RunText(const Layout& L, size_t i, size_t j) {
+  std::string utf8;
+  for (size_t k = i; k < j; ++k) AppendUtf8(utf8, L.glyphs[k].cp);
+  return utf8;
+}
+
+// The width SDL_ttf gives the run (kerning and overhangs included), else the advances' sum.
+float RunWidth(const Layout& L, size_t i, size_t j, bool bold) {
+  float sum = 0;
+  for (size_t k = i; k < j; ++k) sum += L.advance[k];
+  int w = 0, h = 0;
+  TTF_Font* f = S().Font(L.glyphs[i].size, bold, 0);
+  if (f && TTF_SizeUTF8(f, RunText(L, i, j).c_str(), &w, &h) == 0) return std::max(sum, float(w));
+  return sum;
 }
 
 // Measures every glyph and breaks the text into lines.
@@ -381,9 +403,11 @@ Layout MakeLayout(std::string_view text, const TextStyle& style) {
     Line& line = L.lines[li];
     float base = line.begin < line.end ? 0 : style.fontSize;
     if (line.begin >= line.end && line.begin < L.glyphs.size()) base = L.glyphs[line.begin].size;
-    for (size_t i = line.begin; i < line.end; ++i) {
-      line.width += L.advance[i];
-      base = std::max(base, L.glyphs[i].size);
+    for (size_t i = line.begin; i < line.end; ++i) base = std::max(base, L.glyphs[i].size);
+    for (size_t i = line.begin; i < line.end;) {
+      size_t j = RunEnd(L, i, line.end);
+      line.width += RunWidth(L, i, j, style.bold);
+      i = j;
     }
     float ascent = base * 0.8f, height = base * 1.2f, skip = base * 1.25f;
     auto measure = [&](float size) {
@@ -447,8 +471,15 @@ void Stamp(std::vector<uint8_t>& image, int iw, int ih, SDL_Surface* glyphs, int
 
 std::vector<uint8_t> Rasterise(const Layout& L, const TextStyle& style) {
   State& s = S();
+  // Transparent pixels carry the text's colour, so that a scaled draw does not fringe to black.
   std::vector<uint8_t> image(size_t(L.width) * size_t(L.height) * 4, 0);
   const int outline = L.pad;
+  const Color edge = outline > 0 ? style.outlineColor : style.color;
+  for (size_t i = 0; i < image.size(); i += 4) {
+    image[i] = uint8_t(std::lround(Clamp01(edge.r) * 255));
+    image[i + 1] = uint8_t(std::lround(Clamp01(edge.g) * 255));
+    image[i + 2] = uint8_t(std::lround(Clamp01(edge.b) * 255));
+  }
   // Two passes over the runs: every outline first, then every fill, so no outline covers a
   // neighbouring glyph's fill.
   for (int pass = outline > 0 ? 0 : 1; pass < 2; ++pass) {
@@ -460,17 +491,11 @@ std::vector<uint8_t> Rasterise(const Layout& L, const TextStyle& style) {
       size_t i = line.begin;
       while (i < line.end) {
         // A run: glyphs of one size and one colour.
-        size_t j = i;
-        float runWidth = 0;
-        std::string utf8;
+        size_t j = RunEnd(L, i, line.end);
+        const float runWidth = RunWidth(L, i, j, style.bold);
+        const std::string utf8 = RunText(L, i, j);
         bool ink = false;
-        while (j < line.end && L.glyphs[j].size == L.glyphs[i].size && L.glyphs[j].color == L.glyphs[i].color &&
-               L.glyphs[j].tagged == L.glyphs[i].tagged) {
-          AppendUtf8(utf8, L.glyphs[j].cp);
-          ink = ink || L.glyphs[j].cp != ' ';
-          runWidth += L.advance[j];
-          ++j;
-        }
+        for (size_t k = i; k < j; ++k) ink = ink || L.glyphs[k].cp != ' ';
         const Glyph& g = L.glyphs[i];
         TTF_Font* f = s.Font(g.size, style.bold, pass == 0 ? outline : 0);
         if (f && ink) {

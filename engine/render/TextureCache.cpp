@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -48,6 +51,53 @@ bool SurfacePixels(SDL_Surface* surface, std::vector<uint8_t>& rgba) {
                 size_t(s->w) * 4);
   if (s != surface) SDL_FreeSurface(s);
   return true;
+}
+
+// SDL_image's SVG rasteriser reads unit-less gradient coordinates as user-space pixels even
+// when the gradient is in bounding-box units (the default), so "x2=0 y2=1" would paint one
+// colour. Writing those values as percentages gives what the SVG means.
+std::string FixGradientUnits(std::string svg) {
+  static const char* kOpen[] = {"<linearGradient", "<radialGradient"};
+  static const char* kAttrs[] = {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy"};
+  for (const char* open : kOpen) {
+    for (size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
+      size_t end = svg.find('>', at);
+      if (end == std::string::npos) break;
+      if (svg.substr(at, end - at).find("userSpaceOnUse") != std::string::npos) continue;
+      for (const char* attr : kAttrs) {
+        for (char quote : {'"', '\''}) {
+          for (char space : {' ', '\n', '\t', '\r'}) {
+            std::string key = std::string(1, space) + attr + "=" + quote;
+            size_t k = svg.find(key, at);
+            if (k == std::string::npos || k > end) continue;
+            size_t v = k + key.size(), close = svg.find(quote, v);
+            if (close == std::string::npos || close > end) continue;
+            std::string value = svg.substr(v, close - v);
+            char* stop = nullptr;
+            double number = std::strtod(value.c_str(), &stop);
+            if (value.empty() || stop != value.c_str() + value.size()) continue;  // has a unit or "%"
+            std::string percent = std::to_string(number * 100) + "%";
+            svg.replace(v, close - v, percent);
+            end = svg.find('>', at);
+          }
+        }
+      }
+    }
+  }
+  return svg;
+}
+
+SDL_Surface* RasteriseSvg(const std::string& path, int w, int h, bool& missing) {
+  std::ifstream in(path, std::ios::binary);
+  missing = !in;
+  if (!in) return nullptr;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  text = FixGradientUnits(std::move(text));
+  SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
+  if (!rw) return nullptr;
+  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  return s;
 }
 
 Texture TextureFromSurface(RenderDevice& device, SDL_Surface* surface) {
@@ -155,16 +205,12 @@ Texture TextureCache::Svg(RenderDevice& device, const std::string& asset, int pi
     if (ex->second) e.texture = device.CreateTexture(nullptr, w, h);
     else impl_->ReportMissing(path, "is missing");
   } else {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) {
-      impl_->ReportMissing(path, "is missing");
-    } else {
-      SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-      SDL_RWclose(rw);
-      e.texture = TextureFromSurface(device, s);
-      if (s) SDL_FreeSurface(s);
-      if (!e.texture) impl_->ReportMissing(path, "is not a drawable SVG");
-    }
+    bool missing = false;
+    SDL_Surface* s = RasteriseSvg(path, w, h, missing);
+    e.texture = TextureFromSurface(device, s);
+    if (s) SDL_FreeSurface(s);
+    if (missing) impl_->ReportMissing(path, "is missing");
+    else if (!e.texture) impl_->ReportMissing(path, "is not a drawable SVG");
     if (e.texture) e.bytes = size_t(e.texture.width) * size_t(e.texture.height) * 4;
   }
   if (!e.texture) {

@@ -360,6 +360,18 @@ TEST_F(RenderFixture, RenderTextureCacheKeepsWithinItsBudget) {
   cache.SetByteBudget(size_t(192) << 20);
 }
 
+TEST_F(RenderFixture, RenderSvgGradientInBoundingBoxUnitsRunsAcrossTheShape) {
+  // "x2=0 y2=1": from red at the top to blue at the bottom of the shape.
+  AddSprite("gradient.svg", {0, 0, 0})->SetSize({2, 2});
+  Frame();
+  Pixel top = At(90, 160 + 28), middle = At(90, 160), bottom = At(90, 160 - 28);
+  EXPECT_GT(top.r, 200) << top;
+  EXPECT_LT(top.b, 50) << top;
+  EXPECT_GT(bottom.b, 200) << bottom;
+  EXPECT_LT(bottom.r, 50) << bottom;
+  EXPECT_TRUE(Near(middle, 128, 0, 128, 24)) << middle;
+}
+
 TEST_F(RenderFixture, RenderMissingSvgLogsOnceAndDrawsThePlaceholder) {
   std::vector<std::string> lines;
   LogSink previous = SetLogSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
