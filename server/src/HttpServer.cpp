@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 
 #include "GameBackend.h"
@@ -23,6 +25,12 @@ HttpServer::HttpServer(GameBackend& backend, SqlDatabase& db, size_t maxBodyByte
   server.set_payload_max_length(maxBodyBytes);
   server.set_read_timeout(10, 0);
   server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  // SO_REUSEADDR only: a second server on a port in use fails instead of sharing it
+  server.set_socket_options([this](int socket) {
+    int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    _listenSocket = socket;
+  });
 
   // 2. the one action address
   server.Post("/", [&backend](const httplib::Request& request, httplib::Response& response) {
@@ -63,10 +71,12 @@ HttpServer::HttpServer(GameBackend& backend, SqlDatabase& db, size_t maxBodyByte
 HttpServer::~HttpServer() = default;
 
 int HttpServer::Bind(const std::string& host, int port) {
-  if (port == 0) {
-    return _server->bind_to_any_port(host);
+  int bound = port == 0 ? _server->bind_to_any_port(host) : (_server->bind_to_port(host, port) ? port : -1);
+  // the library listens with a backlog of 5, too short for a burst of new connections
+  if (bound > 0 && _listenSocket >= 0) {
+    ::listen(_listenSocket, SOMAXCONN);
   }
-  return _server->bind_to_port(host, port) ? port : -1;
+  return bound;
 }
 
 bool HttpServer::Run() { return _server->listen_after_bind(); }

@@ -26,6 +26,7 @@ public:
 
 private:
   std::unique_ptr<httplib::Server> _server;
+  int _listenSocket = -1;
 };
 
 }  // namespace gwnet

@@ -66,6 +66,10 @@ public:
 
   // True when the link to the store is lost; the pool then drops the connection.
   virtual bool Broken() const { return false; }
+
+  // True when the store admits one writer at a time (SQLite): writers of this process then
+  // queue on a mutex instead of polling the store's lock.
+  virtual bool OneWriterAtATime() const { return false; }
 };
 
 }  // namespace gwnet

@@ -78,6 +78,10 @@ void SqlDatabase::Transact(TxKind kind, const Work& work) {
   thread_local std::minstd_rand jitter(std::random_device{}());
   Lease lease(*this);
   SqlConnection& connection = *lease;
+  std::unique_lock<std::mutex> writer(_writer, std::defer_lock);
+  if (kind == TxKind::Write && connection.OneWriterAtATime()) {
+    writer.lock();
+  }
   for (int attempt = 1;; ++attempt) {
     try {
       connection.Begin(kind);

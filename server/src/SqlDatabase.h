@@ -45,6 +45,7 @@ private:
   size_t _open = 0;
   std::vector<std::unique_ptr<SqlConnection>> _idle;
   std::mutex _mutex;
+  std::mutex _writer;
   std::condition_variable _returned;
 };
 

@@ -26,6 +26,7 @@ public:
   const char* ForUpdate() const override { return ""; }
   void Migrate() override;
   bool Ping() override;
+  bool OneWriterAtATime() const override { return true; }
 
 private:
   void Exec(const std::string& sql);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "PostgresCluster.h"
@@ -69,6 +70,10 @@ void ServerFixture::SetUp() {
 
 void ServerFixture::TearDown() {
   StopServer();
+  if (HasFailure()) {
+    std::string log = ServerLog();
+    std::cerr << "server log (last 4000 bytes):\n" << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+  }
   if (!_dir.empty()) {
     std::error_code ignored;
     std::filesystem::remove_all(_dir, ignored);
