@@ -288,19 +288,14 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::Update() { Simulate(settings_.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
 
-Vec3 ParticleSystem::ToScreen(DrawContext& ctx, Vec3 world) const {
-  return ctx.camera ? ctx.camera->WorldToScreenPoint(world) : world;
-}
-
-void ParticleSystem::DrawTrail(DrawContext& ctx, Vec3 head, const TrailPoint* points, int count, const TrailSettings& t,
-                               Color color, float ppu) {
-  const Texture dot = ParticleDotTexture::Get(ctx.device);
+void ParticleSystem::DrawTrail(RenderDevice& device, TextureId dot, const Projection& proj, Vec3 head,
+                               const TrailPoint* points, int count, const TrailSettings& t, Color color, float ppu) {
   const Color tint = Multiply(color, t.tint);
   const float lifetime = std::max(t.lifetime, kMinDuration);
-  Vec3 prev = ToScreen(ctx, head);
+  Vec3 prev = proj.Apply(head);
   float prevFade = 1;
   for (int i = 0; i < count; ++i) {
-    const Vec3 cur = ToScreen(ctx, points[i].position);
+    const Vec3 cur = proj.Apply(points[i].position);
     const float fade = 1 - Clamp01(points[i].age / lifetime);
     const float dx = cur.x - prev.x, dy = cur.y - prev.y;
     const float length = std::sqrt(dx * dx + dy * dy);
@@ -310,8 +305,8 @@ void ParticleSystem::DrawTrail(DrawContext& ctx, Vec3 head, const TrailPoint* po
       Color c = tint;
       c.a *= f;
       const Rect dst{(prev.x + cur.x) / 2 - length / 2, (prev.y + cur.y) / 2 - width / 2, length, width};
-      if (width >= 0.25f && c.a > 0) ctx.device.DrawTexture(dot.id, ParticleDotTexture::StripSource(), dst,
-                                                            std::atan2(dy, dx) * kRadToDeg, c, false);
+      if (width >= 0.25f && c.a > 0)
+        device.DrawTexture(dot, ParticleDotTexture::StripSource(), dst, std::atan2(dy, dx) * kRadToDeg, c, false);
     }
     prev = cur;
     prevFade = fade;
@@ -321,18 +316,25 @@ void ParticleSystem::DrawTrail(DrawContext& ctx, Vec3 head, const TrailPoint* po
 void ParticleSystem::Draw(DrawContext& ctx) {
   if (particles_.empty() && emitterTrail_.empty()) return;
   const float ppu = ctx.camera ? ctx.camera->PixelsPerUnit() : 1.f;
+  Projection proj;  // without a camera, world units are pixels
+  if (ctx.camera) {
+    proj.origin = ctx.camera->WorldToScreenPoint({0, 0, 0});
+    const Vec3 unit = ctx.camera->WorldToScreenPoint({1, 1, 1});
+    proj.sx = unit.x - proj.origin.x;
+    proj.sy = unit.y - proj.origin.y;
+  }
   const float scale = Object() ? std::abs(Object()->LossyScale().x) : 1.f;
   const Vec2i screen = ctx.device.Size();
+  const Texture dot = ParticleDotTexture::Get(ctx.device);
   // 1. The emitter's trail, under its particles.
   if (!emitterTrail_.empty()) {
     std::array<TrailPoint, kMaxTrailPoints> pts;
     const int n = std::min<int>(emitterTrail_.size(), kMaxTrailPoints);
     std::copy_n(emitterTrail_.begin(), n, pts.begin());
     const Vec3 head = emitting_ && Object() ? Object()->Position() : pts[0].position;
-    DrawTrail(ctx, head, pts.data(), n, settings_.emitterTrail, settings_.startColor, ppu * scale);
+    DrawTrail(ctx.device, dot.id, proj, head, pts.data(), n, settings_.emitterTrail, settings_.startColor, ppu * scale);
   }
   // 2. Each particle in birth order: its trail, then itself.
-  const Texture dot = ParticleDotTexture::Get(ctx.device);
   std::array<TrailPoint, kMaxTrailPoints> pts;
   for (const ParticleState& p : particles_) {
     const Color c = ColorOf(p);
@@ -340,11 +342,11 @@ void ParticleSystem::Draw(DrawContext& ctx) {
     const Vec3 world = ToWorld(p.position);
     if (settings_.trail.enabled && p.trailCount > 0) {
       for (int i = 0; i < p.trailCount; ++i) pts[i] = TrailPoint{ToWorld(p.trail[i].position), p.trail[i].age};
-      DrawTrail(ctx, world, pts.data(), p.trailCount, settings_.trail, c, ppu * scale);
+      DrawTrail(ctx.device, dot.id, proj, world, pts.data(), p.trailCount, settings_.trail, c, ppu * scale);
     }
     const float px = SizeOf(p) * scale * ppu;
     if (px < 0.5f) continue;
-    const Vec3 s = ToScreen(ctx, world);
+    const Vec3 s = proj.Apply(world);
     const Rect dst{s.x - px / 2, s.y - px / 2, px, px};
     if (dst.x > screen.x || dst.y > screen.y || dst.x + px < 0 || dst.y + px < 0) continue;
     TextureId id = dot.id;

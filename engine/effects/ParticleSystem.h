@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/effects/ParticleSettings.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/util/Random.h"
 
@@ -108,9 +109,15 @@ class ParticleSystem : public Renderer {
   Color ColorOf(const ParticleState& p) const;
   float SizeOf(const ParticleState& p) const;
   int TrailCapacity(const TrailSettings& t) const;
-  void DrawTrail(DrawContext& ctx, Vec3 head, const TrailPoint* points, int count, const TrailSettings& t,
-                 Color color, float ppu);
-  Vec3 ToScreen(DrawContext& ctx, Vec3 world) const;
+  // World to screen pixels for one draw, read from the camera once (it is orthographic and
+  // axis-aligned, so two projected points give the whole map).
+  struct Projection {
+    Vec3 origin;
+    float sx = 1, sy = 1;
+    Vec3 Apply(Vec3 w) const { return {origin.x + w.x * sx, origin.y + w.y * sy, origin.z + w.z}; }
+  };
+  void DrawTrail(RenderDevice& device, TextureId dot, const Projection& proj, Vec3 head, const TrailPoint* points, int count,
+                 const TrailSettings& t, Color color, float ppu);
 
   ParticleSettings settings_;
   std::vector<ParticleState> particles_;

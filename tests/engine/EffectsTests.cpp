@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Engine.h"
 #include "engine/core/ColorTarget.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -405,10 +406,42 @@ TEST_F(ParticleSystemTest, DrawsEachParticleAndItsTrailSegmentsThroughTheCamera)
   for (int i = 0; i < 5; ++i) trailed->Simulate(kStep);
   EXPECT_GT(drawCalls(trailed), 5 + 5 * 3) << "several segments per particle";
 
+  s.trail.enabled = false;
+  s.sprite = "art/blocks/blue.svg";
+  ParticleSystem* sprites = MakeSystem(s);
+  sprites->Play();
+  sprites->Simulate(kStep);
+  EXPECT_EQ(drawCalls(sprites), 5) << "a sprite instead of the dot, one draw each";
+
   ParticleSystem* away = MakeSystem(Burst(5, 5), {100, 0, 0});
   away->Play();
   away->Simulate(kStep);
   EXPECT_EQ(drawCalls(away), 0) << "off screen";
+}
+
+TEST_F(ParticleSystemTest, FrameLoopDrawsTheEffectAndSleepsOnceItIsDone) {
+  EngineOptions options;
+  options.device = DeviceKind::Null;
+  options.manualClock = true;
+  std::string error;
+  ASSERT_TRUE(Engine::Instance().Init(options, error)) << error;
+  SceneObject::Create("Main Camera")->AddComponent<Camera>();
+  Engine::Instance().RunFrame();
+  ASSERT_GT(Engine::Instance().SecondsUntilNeeded(), 0) << "nothing moves yet";
+
+  auto* ps = SceneObject::Create("PS_BlockCrush_0")->AddComponent<ParticleSystem>(ParticlePresets::Crush(Color::White()));
+  EXPECT_EQ(Engine::Instance().SecondsUntilNeeded(), 0);
+  Engine::Instance().RunFrame();
+  EXPECT_TRUE(Engine::Instance().LastFrameDrawn());
+  EXPECT_GE(Engine::Instance().Device()->DrawCallsLastFrame(), 30);
+  for (int i = 0; i < 60 && ps->IsAlive(); ++i) {
+    Engine::Instance().RunFrame();
+    EXPECT_TRUE(Engine::Instance().LastFrameDrawn()) << "every frame of a live effect is drawn";
+  }
+  EXPECT_FALSE(ps->IsAlive());
+  Engine::Instance().RunFrame();  // the frame that shows it gone
+  EXPECT_GT(Engine::Instance().SecondsUntilNeeded(), 0) << "a finished effect lets the loop sleep";
+  Engine::Instance().Shutdown();
 }
 
 // ---- animator ----
