@@ -175,8 +175,8 @@ std::vector<int16_t> SynthClip(const SoundRecipe& recipe, int sampleRate) {
       for (const SoundNote& n : v.notes) {
         double len = std::max(0.0f, n.beats) * beat;
         size_t start = SamplesOf(at, sampleRate), end = SamplesOf(at + len, sampleRate);
-        if (n.pitch > 0) {
-          AddTone(mix, start, end - start, v.wave, n.pitch, n.pitch, v.envelope,
+        if (n.Hz() > 0) {
+          AddTone(mix, start, end - start, v.wave, n.Hz(), n.Hz(), v.envelope,
                   norm * std::clamp<double>(v.volume, 0, 1), seed, sampleRate);
         }
         seed = seed * 1664525u + 1013904223u;  // each note its own noise

@@ -2,7 +2,8 @@
 //
 // Sections
 //   1. helpers: peak, zero crossings, the loudest jump between samples
-//   2. SynthClip: length, peak and silent edges for a table of recipes; pitch; loops; determinism
+//   2. SynthClip: length, peak and silent edges for a table of recipes; pitch; loops; determinism;
+//      recipes read from a catalogue entry
 //   3. AudioDevice with the dummy driver: plays, music rules, mute and volume, what is heard
 //   4. AudioDevice without a device: silence, still reported
 #include <SDL_mixer.h>
@@ -19,6 +20,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/json/Record.h"
 #include "engine/util/Log.h"
 
 using namespace engine;
@@ -174,6 +176,36 @@ TEST(SynthClip, SameRecipeGivesTheSameSamplesAndTheSeedChangesTheNoise) {
   EXPECT_NE(SynthClip(n), SynthClip(other));
   SoundRecipe loop = Loop(90, Waveform::Saw, Waveform::Noise);
   EXPECT_EQ(SynthClip(loop), SynthClip(loop));
+}
+
+TEST(SoundRecipe, ReadsFromACatalogueEntryWithWaveformNamesAndMidiNotes) {
+  SoundRecipe r;
+  std::string error;
+  ASSERT_TRUE(FromJsonText(R"({"volume": 0.5, "tempo": 120, "voices": [
+      {"wave": "square", "volume": 0.7, "envelope": {"attack": 0.01, "release": 0.05},
+       "notes": [{"midi": 69, "beats": 1}, {"beats": 1}, {"pitch": 880, "beats": 2}]},
+      {"wave": "noise", "notes": [{"pitch": 9000, "beats": 0.25}]}]})", r, &error)) << error;
+  ASSERT_EQ(r.voices.size(), 2u);
+  EXPECT_EQ(r.voices[0].wave, Waveform::Square);
+  EXPECT_EQ(r.voices[1].wave, Waveform::Noise);
+  EXPECT_FLOAT_EQ(r.voices[0].notes[0].Hz(), 440.0f);
+  EXPECT_FLOAT_EQ(r.voices[0].notes[1].Hz(), 0.0f) << "a note without pitch is a rest";
+  EXPECT_FLOAT_EQ(r.voices[0].notes[2].Hz(), 880.0f);
+  EXPECT_FLOAT_EQ(r.voices[0].envelope.attack, 0.01f);
+  EXPECT_FLOAT_EQ(r.voices[0].envelope.sustain, Envelope{}.sustain) << "missing members keep their defaults";
+  EXPECT_FLOAT_EQ(ClipSeconds(r), 2.0f);
+
+  // Written and read back, it makes the same clip.
+  SoundRecipe again;
+  ASSERT_TRUE(FromJsonText(ToJsonText(r), again, &error)) << error;
+  EXPECT_NE(ToJsonText(r).find("\"square\""), std::string::npos);
+  EXPECT_EQ(SynthClip(again), SynthClip(r));
+
+  // An unknown waveform is refused with its place, and the recipe stays as it was.
+  SoundRecipe kept = Tone(Waveform::Saw, 100, 100, 0.1f, 0.2f);
+  EXPECT_FALSE(FromJsonText(R"({"volume": 0.9, "voices": [{"wave": "organ"}]})", kept, &error));
+  EXPECT_NE(error.find("voices[0].wave"), std::string::npos) << error;
+  EXPECT_FLOAT_EQ(kept.volume, 0.2f);
 }
 
 // ---- 3. AudioDevice with the dummy driver -----------------------------------------------------
