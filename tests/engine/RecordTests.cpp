@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -152,9 +153,11 @@ TEST(RecordTest, AListIsReplacedAndItsRecordsStartFromTheirDefaults) {
 }
 
 struct RefusalCase {
+  const char* name;
   const char* text;
   const char* error;  // the expected reason, path first
 };
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.text; }
 
 class RecordRefusalTest : public testing::TestWithParam<RefusalCase> {};
 
@@ -171,23 +174,24 @@ TEST_P(RecordRefusalTest, RefusesTheWholeRecordAndLeavesItUnread) {
 INSTANTIATE_TEST_SUITE_P(
     WrongTypes, RecordRefusalTest,
     testing::Values(
-        RefusalCase{R"({"levelId":"3"})", "levelId: expected an integer, got the string \"3\""},
-        RefusalCase{R"({"levelId":1,"list":[1,"x"]})", "list[1]: expected an integer"},
-        RefusalCase{R"({"title":"t","items":[{"name":"a"},{"count":true}]})", "items[1].count: expected an integer, got true"},
-        RefusalCase{R"({"main":{"count":2.5}})", "main.count: expected an integer, got the number 2.5"},
-        RefusalCase{R"({"grid":[[1],[2,{}]]})", "grid[1][1]: expected an integer, got an object"},
-        RefusalCase{R"({"on":1})", "on: expected true or false, got the number 1"},
-        RefusalCase{R"({"title":5})", "title: expected a string"},
-        RefusalCase{R"({"difficulty":"hard"})", "difficulty: expected a number"},
-        RefusalCase{R"({"difficulty":1e300})", "difficulty: expected a number in the range of float"},
-        RefusalCase{R"({"levelId":5000000000})", "levelId: expected an integer from -2147483648 to 2147483647"},
-        RefusalCase{R"({"stock":-1})", "stock: expected an integer from 0 to 4294967295"},
-        RefusalCase{R"({"counts":{"a":1,"b":"2"}})", "counts.b: expected an integer"},
-        RefusalCase{R"({"list":{"0":1}})", "list: expected an array, got an object"},
-        RefusalCase{R"({"main":[]})", "main: expected an object, got an array"},
-        RefusalCase{R"([1,2])", "expected an object, got an array"},
-        RefusalCase{R"({"levelId":)", "not valid JSON at byte"},
-        RefusalCase{"", "not valid JSON"}));
+        RefusalCase{"IntFromString", R"({"levelId":"3"})", "levelId: expected an integer, got the string \"3\""},
+        RefusalCase{"ListElement", R"({"levelId":1,"list":[1,"x"]})", "list[1]: expected an integer"},
+        RefusalCase{"RecordInList", R"({"title":"t","items":[{"name":"a"},{"count":true}]})", "items[1].count: expected an integer, got true"},
+        RefusalCase{"FractionForInt", R"({"main":{"count":2.5}})", "main.count: expected an integer, got the number 2.5"},
+        RefusalCase{"ListInList", R"({"grid":[[1],[2,{}]]})", "grid[1][1]: expected an integer, got an object"},
+        RefusalCase{"BoolFromNumber", R"({"on":1})", "on: expected true or false, got the number 1"},
+        RefusalCase{"StringFromNumber", R"({"title":5})", "title: expected a string"},
+        RefusalCase{"FloatFromString", R"({"difficulty":"hard"})", "difficulty: expected a number"},
+        RefusalCase{"FloatOutOfRange", R"({"difficulty":1e300})", "difficulty: expected a number in the range of float"},
+        RefusalCase{"IntOutOfRange", R"({"levelId":5000000000})", "levelId: expected an integer from -2147483648 to 2147483647"},
+        RefusalCase{"NegativeUnsigned", R"({"stock":-1})", "stock: expected an integer from 0 to 4294967295"},
+        RefusalCase{"MapValue", R"({"counts":{"a":1,"b":"2"}})", "counts.b: expected an integer"},
+        RefusalCase{"ListFromObject", R"({"list":{"0":1}})", "list: expected an array, got an object"},
+        RefusalCase{"RecordFromArray", R"({"main":[]})", "main: expected an object, got an array"},
+        RefusalCase{"TopLevelArray", R"([1,2])", "expected an object, got an array"},
+        RefusalCase{"TruncatedText", R"({"levelId":)", "not valid JSON at byte"},
+        RefusalCase{"EmptyText", "", "not valid JSON"}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST(RecordTest, GetFieldGivesAFieldAsJsonByName) {
   const Sample s = Filled();
