@@ -29,8 +29,9 @@ SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept {
 }
 
 bool SqliteStatement::Bind(int index, std::string_view text) {
-  return sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) ==
-         SQLITE_OK;
+  // A null pointer would bind SQL NULL; an empty text is still a text.
+  const char* data = text.data() != nullptr ? text.data() : "";
+  return sqlite3_bind_text64(statement_, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
 }
 
 int SqliteStatement::Step() { return sqlite3_step(statement_); }

@@ -115,9 +115,12 @@ TEST_F(StoreTest, KeepsLargeTextsByteForByte) {
   for (int i = 0; i < 20000; ++i) big += "方块" + std::to_string(i) + ",";
   ASSERT_TRUE(store.Save("Big", big));
   EXPECT_EQ(store.Load("Big"), big);
-  ASSERT_TRUE(store.Save("Empty", ""));
+  ASSERT_TRUE(store.Save("Empty", std::string_view{})) << store.LastError();  // no data pointer at all
   EXPECT_EQ(store.Load("Empty"), "");
   EXPECT_TRUE(store.Exists("Empty"));
+  const std::string withZero("a\0b", 3);
+  ASSERT_TRUE(store.Save("Zero", withZero));
+  EXPECT_EQ(store.Load("Zero"), withZero);
 }
 
 TEST_F(StoreTest, ValuesSurviveReopeningTheFolder) {
