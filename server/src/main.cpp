@@ -1,6 +1,7 @@
 // gwnet-server: the backend of Nimbo Blocks.
 //
 //   gwnet-server [--listen HOST:PORT] [--db URL] [--settings FILE] [--threads N] [--db-pool N]
+//                [--clock-shift SECONDS]
 //   gwnet-server orders list [--status N]
 //   gwnet-server orders approve|reject|paying|paid|failed|norealname ORDERID
 //   gwnet-server orders history ORDERID
@@ -47,7 +48,7 @@ struct Options {
   std::string db = "sqlite:gwnet.db";
   std::string settings;
   size_t threads = 96;
-  size_t dbPool = 16;
+  size_t dbPool = 0;  // 0: one per worker thread on SQLite, 16 on PostgreSQL
   int64_t clockShift = 0;
   std::optional<int64_t> status;
   std::vector<std::string> words;  // the command and its arguments
@@ -88,11 +89,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& problem)
     };
     auto number = [&]() -> std::optional<int64_t> {
       auto text = value();
-      auto parsed = text ? ParseInt(*text) : std::nullopt;
-      if (text && !parsed) {
-        problem = word + " needs a whole number";
+      if (!text) {
+        return std::nullopt;
       }
-      return parsed;
+      if (auto parsed = ParseInt(*text)) {
+        return parsed;
+      }
+      problem = word + " needs a whole number";
+      return std::nullopt;
     };
     if (word == "--listen" || word == "--db" || word == "--settings") {
       auto text = value();
@@ -191,7 +195,8 @@ int main(int argc, char** argv) {
     InfoActions::LoadGameConfig(settings.gameConfigPath);
     // 2. the store
     SqlDatabase::Options dbOptions;
-    dbOptions.poolSize = options->dbPool;
+    bool sqlite = options->db.rfind("sqlite:", 0) == 0;
+    dbOptions.poolSize = options->dbPool > 0 ? options->dbPool : (sqlite ? options->threads : 16);
     dbOptions.sqliteSynchronous = settings.sqliteSynchronous;
     auto db = SqlDatabase::Open(options->db, dbOptions);
     // 3. the command

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Load figures for gwnet-server next to nginx serving a small static JSON file, both on
+# loopback, measured with wrk in the same run: requests per second and 99th-percentile latency
+# for "getPlayerData" and "login" (a known player, already counted today), and the ratio to
+# nginx. Not part of the tests.
+#
+#   bench/server_load.sh                 # builds a Release gwnet-server into build-server-release
+#   SERVER=/path/to/gwnet-server DURATION=5 CONNECTIONS=64 bench/server_load.sh
+#
+# Needs wrk and nginx (NIMBO_LOAD_TOOLS=1 scripts/install-deps.sh). Everything it starts is
+# stopped by process id; every file lives in a temporary folder that is removed at the end.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+duration="${DURATION:-5}"
+connections="${CONNECTIONS:-64}"
+threads="${WRK_THREADS:-4}"
+db_url="${DB_URL:-}"
+
+for tool in wrk nginx curl python3; do
+  command -v "$tool" >/dev/null || { echo "server_load: $tool is missing (NIMBO_LOAD_TOOLS=1 scripts/install-deps.sh)" >&2; exit 1; }
+done
+
+# 1. a Release server
+server="${SERVER:-}"
+if [ -z "$server" ]; then
+  build="$root/build-server-release"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNIMBO_TESTS=OFF >/dev/null
+  cmake --build "$build" --target gwnet-server >/dev/null
+  server="$build/server/gwnet-server"
+fi
+
+# 2. a scratch folder, stopped processes and removed files whatever happens
+work="$(mktemp -d /tmp/gwnet-load-XXXXXX)"
+chmod 755 "$work"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+free_port() {
+  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()'
+}
+
+# 3. gwnet-server on a free port, its port read from its first line
+cp "$root/server/config/server-settings.json" "$root/server/config/game-config.json" "$work/"
+"$server" --listen 127.0.0.1:0 --db "${db_url:-sqlite:$work/gwnet.db}" --settings "$work/server-settings.json" \
+  --threads $((connections + 32)) ${SERVER_ARGS:-} >"$work/server.out" 2>"$work/server.log" &
+pids+=($!)
+for _ in $(seq 100); do
+  grep -q '^listening on' "$work/server.out" 2>/dev/null && break
+  sleep 0.05
+done
+server_port="$(sed -n 's/^listening on 127.0.0.1:\([0-9]*\)$/\1/p' "$work/server.out")"
+[ -n "$server_port" ] || { echo "server_load: gwnet-server did not start: $(cat "$work/server.log")" >&2; exit 1; }
+
+envelope='"packagename":"com.nimbo.blocks","version":100,"channel":"default"'
+player="$(curl -s -X POST -d "{\"action\":\"login\",\"playerid\":0,$envelope}" "http://127.0.0.1:$server_port/" |
+  python3 -c 'import json,sys; print(json.load(sys.stdin)["playerid"])')"
+
+# 4. nginx with one small static JSON file
+nginx_port="$(free_port)"
+mkdir -p "$work/www" "$work/nginx-temp"
+printf '{"ec":0,"data":{"nickname":"guest","totalcash":125,"videonum":3,"loginday":1}}' >"$work/www/data.json"
+cat >"$work/nginx.conf" <<CONF
+worker_processes auto;
+daemon off;
+pid $work/nginx.pid;
+error_log $work/nginx-error.log;
+events { worker_connections 4096; }
+http {
+  access_log $work/nginx-access.log;
+  client_body_temp_path $work/nginx-temp;
+  proxy_temp_path $work/nginx-temp;
+  fastcgi_temp_path $work/nginx-temp;
+  uwsgi_temp_path $work/nginx-temp;
+  scgi_temp_path $work/nginx-temp;
+  keepalive_requests 1000000;
+  server {
+    listen 127.0.0.1:$nginx_port;
+    location / { root $work/www; default_type application/json; }
+  }
+}
+CONF
+nginx -c "$work/nginx.conf" -p "$work" &
+pids+=($!)
+for _ in $(seq 100); do
+  curl -sf "http://127.0.0.1:$nginx_port/data.json" >/dev/null && break
+  sleep 0.05
+done
+
+# 5. wrk scripts: one POST body per action
+post_script() {  # name body
+  cat >"$work/$1.lua" <<LUA
+wrk.method = "POST"
+wrk.body = '$2'
+wrk.headers["Content-Type"] = "application/json;charset=utf-8"
+LUA
+}
+fields='[\"nickname\",\"avatarurl\",\"totalcash\",\"videonum\",\"loginday\",\"continuousloginday\",\"totalpay\",\"withdrawalrecord\",\"maxlevel\",\"openid\"]'
+post_script getPlayerData "{\"action\":\"getPlayerData\",\"playerid\":$player,$envelope,\"info\":\"$fields\"}"
+post_script login "{\"action\":\"login\",\"playerid\":$player,$envelope}"
+curl -s -X POST --data-binary @<(sed -n "s/^wrk.body = '\(.*\)'$/\1/p" "$work/getPlayerData.lua") \
+  "http://127.0.0.1:$server_port/" | grep -q '"ec":0' || { echo "server_load: getPlayerData failed" >&2; exit 1; }
+
+# 6. measure: requests/s and p99 from wrk's latency distribution
+measure() {  # label url [script]
+  local out
+  out="$(timeout $((duration + 30)) wrk -t"$threads" -c"$connections" -d"${duration}s" --latency ${3:+-s "$3"} "$2")"
+  local rps p99 errors
+  rps="$(awk '/^Requests\/sec:/ {print $2}' <<<"$out")"
+  p99="$(awk '$1 == "99%" {print $2}' <<<"$out")"
+  errors="$(grep -E 'Non-2xx|Socket errors' <<<"$out" | tr -s ' ' | paste -sd ';' || true)"
+  printf '%-22s %12s req/s   p99 %10s   %s\n' "$1" "$rps" "$p99" "$errors"
+  echo "$rps" >"$work/$1.rps"
+}
+echo "wrk: $connections connections, $threads threads, ${duration}s each, loopback, $(nproc) CPUs"
+measure "nginx static JSON" "http://127.0.0.1:$nginx_port/data.json"
+measure "getPlayerData" "http://127.0.0.1:$server_port/" "$work/getPlayerData.lua"
+measure "login" "http://127.0.0.1:$server_port/" "$work/login.lua"
+nginx_rps="$(cat "$work/nginx static JSON.rps")"
+for action in getPlayerData login; do
+  python3 -c "import sys; print('%-22s %.2f of nginx' % ('$action', float(sys.argv[1]) / float(sys.argv[2])))" \
+    "$(cat "$work/$action.rps")" "$nginx_rps"
+done
