@@ -265,6 +265,19 @@ TEST_F(StoreTest, AnUnusableFolderGivesAClearErrorAndAStoreInMemory) {
   EXPECT_NE(log.Lines().back().text.find("in memory only"), std::string::npos);
 }
 
+TEST(StoreInMemoryTest, AnInMemoryStoreAskedForWritesQuietly) {
+  LogCapture log;
+  auto database = SqliteDatabase::OpenInMemory();
+  SaveStore store(database);
+  PrefStore prefs(database);
+  EXPECT_FALSE(store.IsPersistent());
+  EXPECT_EQ(store.Path(), ":memory:");
+  EXPECT_TRUE(store.SaveMany({{"UserData", "1"}, {"GameData", "2"}}));
+  EXPECT_TRUE(prefs.SetString("pauseTime", "now"));
+  EXPECT_EQ(store.Load("GameData"), "2");
+  EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(StoreTest, PreferencesLiveBesideRecordsWithoutMixing) {
   auto database = SqliteDatabase::Open(dir_.string());
   SaveStore store(database);
