@@ -69,6 +69,7 @@ struct SdlDevice::Impl {
   std::unordered_map<TextureId, TextureEntry> textures;
   TextureId nextId = 1;
   bool clipEmpty = false;  // a zero-sized clip: SDL would read it as "no clip", so we skip draws
+  float height = 0;        // target height in pixels, read once per frame (y flips)
   std::vector<uint8_t> lastFrame;
   int lastW = 0, lastH = 0;
 };
@@ -171,6 +172,7 @@ size_t SdlDevice::TextureCount() const { return impl_->textures.size(); }
 void SdlDevice::BeginFrame(Color clear) {
   calls_ = 0;
   inFrame_ = true;
+  impl_->height = float(Size().y);
   SetClipRect(nullptr);
   SDL_SetRenderDrawColor(impl_->renderer, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
   SDL_RenderClear(impl_->renderer);
@@ -257,7 +259,7 @@ void SdlDevice::DrawTextureFlipped(TextureId id, Rect src, Rect dst, float degre
   SDL_Rect s{int(src.x), int(src.y), int(src.w), int(src.h)};
   const bool whole = src.w <= 0 || src.h <= 0;
   // 2. Destination: flip y for SDL's top-left origin.
-  const float screenH = float(Size().y);
+  const float screenH = inFrame_ ? impl_->height : float(Size().y);
   SDL_FRect d{dst.x, screenH - (dst.y + dst.h), dst.w, dst.h};
   // 3. Tint and draw; SDL's angle turns clockwise on screen, ours counter-clockwise.
   SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
@@ -272,7 +274,7 @@ void SdlDevice::DrawTextureFlipped(TextureId id, Rect src, Rect dst, float degre
 
 void SdlDevice::FillRect(Rect dst, Color color) {
   if (impl_->clipEmpty || dst.w <= 0 || dst.h <= 0 || color.a <= 0) return;
-  const float screenH = float(Size().y);
+  const float screenH = inFrame_ ? impl_->height : float(Size().y);
   SDL_FRect d{dst.x, screenH - (dst.y + dst.h), dst.w, dst.h};
   SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(impl_->renderer, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));

@@ -7,6 +7,11 @@
 // least recently used rasters go when the cache holds more than its byte budget.
 // A file that is missing or does not parse gives one log line and a magenta placeholder.
 // On the null device nothing is decoded: the cache hands out ids of the right size.
+//
+// For art authors: SDL_image rasterises SVG with nanosvg, which draws paths, basic shapes,
+// fills and strokes with opacity, linear and radial gradients (unit-less gradient coordinates
+// in bounding-box units are fixed up here) and transforms. It ignores <text>, <use>, <style>
+// sheets, clip paths, masks and filters: write shapes, and put styles in attributes.
 #include <cstddef>
 #include <cstdint>
 #include <string>

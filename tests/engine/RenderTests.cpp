@@ -112,6 +112,8 @@ struct PlaceCase {
   int halfSide;  // expected half side in pixels
 };
 
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
 class RenderSpritePlace : public RenderFixture, public ::testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(RenderSpritePlace, CoversTheExpectedPixels) {
@@ -170,6 +172,8 @@ struct OverlapCase {
   bool redFirst;  // created first
   bool blueOnTop;
 };
+
+void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderSortingOrder : public RenderFixture, public ::testing::WithParamInterface<OverlapCase> {};
 
