@@ -12,7 +12,8 @@
 // same frame (two appended 0.1 s tweens end after exactly 0.2 s). Steps that start at the same
 // moment run in the order they were placed. A nested tween reads its start values when the
 // timeline reaches it, so a step starts from where the previous one left off. Its own delay
-// shifts it within its slot; endless loops in a nested tween count as one loop. The sequence's
+// shifts it within its slot; endless loops in a nested tween count as one loop. Set a tween's
+// delay and loops before placing it: its slot is measured when it is placed. The sequence's
 // own ease is not used: time passes linearly and each step eases itself.
 #include <functional>
 #include <memory>

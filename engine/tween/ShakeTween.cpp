@@ -38,6 +38,7 @@ void ShakeTween::Startup() {
 
 void ShakeTween::Apply(float progress) {
   // Offset between the two keyframes around `progress`, placed about the start.
+  if (keys_.size() < 2) return;  // not started
   const float p = Clamp01(progress);
   const int segments = static_cast<int>(keys_.size()) - 1;
   const float x = p * segments;

@@ -6,7 +6,7 @@
 // Index: program-wide default ease · options · control · state · clock (engine side)
 //
 // Life of a tween (see TweenManager for the frame side):
-//   created (registered with the manager; not advanced before the next Advance) ->
+//   created (registered with the manager; first step in the next pass, see TweenManager) ->
 //   waiting its delay -> started (Startup reads the start values, once) -> playing ->
 //   complete (end values shown, OnComplete runs) -> ended (removed; handles become inert).
 // A top-level tween always ends after its OnComplete, even when the callback rewinds it (the

@@ -7,6 +7,9 @@
 //   h.Kill();                       // stop where it is
 //   h.Kill(true);                   // or jump to the end and run OnComplete
 //
+// In a routine, `co_await h.WaitForCompletion();` waits until the tween has ended (completed or
+// killed); routines resume before the tween pass, so that is the frame after it ended.
+//
 // Options: SetEase, SetDelay, SetLoops, SetUpdate (real time), SetRelative, SetTarget, SetLink,
 // OnComplete, OnUpdate; each returns the handle for chaining. BasicTweenHandle is the shared
 // body of TweenHandle and SequenceHandle.
@@ -14,6 +17,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -52,6 +56,12 @@ class BasicTweenHandle {
   float Duration() const { auto t = tween_.lock(); return t ? t->Duration() : 0; }
   double Elapsed() const { auto t = tween_.lock(); return t ? t->Elapsed() : 0; }
   std::shared_ptr<Tween> Get() const { return tween_.lock(); }  // null once it has ended
+  WaitUntil WaitForCompletion() const {
+    return WaitUntil([weak = tween_] {
+      auto t = weak.lock();
+      return !t || !t->IsActive();
+    });
+  }
   const std::weak_ptr<Tween>& Weak() const { return tween_; }
 
  private:

@@ -11,6 +11,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/ColorTarget.h"
 #include "engine/core/Time.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/scene/SceneObject.h"
@@ -715,6 +716,35 @@ TEST_F(TweenTest, LinkedValueTweenEndsWithItsObject) {
   TweenHandle h = DOValue(&v, 1, 1).SetLink(o);
   manager.OnObjectDestroyed(o);
   EXPECT_FALSE(h.IsActive());
+}
+
+Routine AwaitTween(TweenHandle h, std::vector<std::string>& log) {
+  co_await h.WaitForCompletion();
+  log.push_back("resumed");
+}
+
+TEST_F(TweenTest, RoutineAwaitsTheEndOfATween) {
+  std::vector<std::string> log;
+  float v = 0;
+  TweenHandle h = DOValue(&v, 1, 0.2f).OnComplete([&] { log.push_back("complete"); });
+  RoutineScheduler::Instance().Start(nullptr, AwaitTween(h, log));
+  auto frame = [&] {  // the frame loop's order: clock, routines, tweens
+    Time::Advance(0.1);
+    RoutineScheduler::Instance().Tick();
+    manager.AdvanceFrame();
+  };
+  frame();
+  frame();  // 0.2 s: complete
+  EXPECT_EQ(log, (std::vector<std::string>{"complete"}));  // the routine resumes in the frame after
+  frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"complete", "resumed"}));
+  // A killed tween releases its waiter too.
+  TweenHandle killed = DOValue(&v, 0, 1);
+  RoutineScheduler::Instance().Start(nullptr, AwaitTween(killed, log));
+  killed.Kill();
+  frame();
+  EXPECT_EQ(log.size(), 3u);
+  RoutineScheduler::Instance().Clear();
 }
 
 // ---- frame loop --------------------------------------------------------------------------
