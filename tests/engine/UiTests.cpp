@@ -11,6 +11,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/json/Json.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
@@ -319,6 +320,12 @@ TEST_F(UiTest, OverlayAndCameraCanvasesMapElementsToTheSameScreenRect) {
       EXPECT_NEAR(corners[2].x - corners[0].x, 1.0f, kEps);
       EXPECT_NEAR(corners[0].z, -5, kEps);
       EXPECT_EQ(c->TargetCamera(), cam);
+      // Through a disabled camera the canvas is neither drawn nor hit.
+      EXPECT_NE(EventSystem::Instance().RaycastUI({105, 60}), nullptr);
+      cam->SetEnabled(false);
+      EXPECT_FALSE(c->CanvasVisible());
+      EXPECT_EQ(EventSystem::Instance().RaycastUI({105, 60}), nullptr);
+      cam->SetEnabled(true);
     } else {
       EXPECT_EQ(c->TargetCamera(), nullptr);
     }
@@ -559,7 +566,27 @@ TEST_F(UiControlTest, InactiveDisabledOrNonInteractableButtonGetsNoClick) {
   EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(UiControlTest, PressedButtonDrawsScaledAboutItsPivotButHitsUnscaled) {
+  RecordingDevice device;
+  DrawContext ctx{device, nullptr};
+  Push(PointerPhase::Down, centre);
+  canvas->DrawCanvas(ctx);
+  ASSERT_EQ(device.Fills().size(), 1u);
+  ExpectRectNear(device.Fills()[0].rect, {265, 592.5f, 190, 95});  // 200 x 100 at 0.95 about (360, 640)
+  EXPECT_EQ(device.Fills()[0].color, button->pressedColor);
+  // An edge point outside the drawn button but inside its rectangle still counts as over it.
+  Push(PointerPhase::Up, {458, 640});
+  EXPECT_EQ(clicks, 1);
+  device.calls.clear();
+  canvas->DrawCanvas(ctx);
+  ExpectRectNear(device.Fills()[0].rect, {260, 590, 200, 100});
+}
+
 TEST_F(UiControlTest, FindVisibleButtonByHandlerName) {
+  Json d = Json::object();
+  button->Describe(d);
+  EXPECT_EQ(d["handler"], "OnStartGameClick");
+  EXPECT_EQ(d["interactable"], true);
   EXPECT_EQ(Button::FindVisible("OnStartGameClick"), button);
   EXPECT_EQ(Button::FindVisible("OnLoginClick"), nullptr);
   button->Object()->SetActive(false);
@@ -717,6 +744,30 @@ TEST_F(UiScrollTest, InertiaGlidesAndStopsAtTheEnd) {
   EXPECT_FALSE(scroll->WantsUpdate());
   EXPECT_NEAR(content->AnchoredPosition().y, 200, kEps);  // glided to the bottom end
   EXPECT_EQ(scroll->Velocity(), (Vec2{}));
+}
+
+TEST_F(UiScrollTest, HorizontalPagesUseNormalizedPositions) {
+  // Five 400-wide pages side by side: 1600 units of travel; normalized 0 = first page shown.
+  scroll->horizontal = true;
+  scroll->vertical = false;
+  content->SetAnchors({0, 0}, {0, 1});
+  content->SetPivot({0, .5f});
+  auto* layout = content->Object()->GetComponent<LayoutGroup>();
+  layout->SetDirection(LayoutDirection::Horizontal);
+  for (int i = 0; i < 5; ++i) Box("Page" + std::to_string(i), content->Object(), {}, {400, 300});
+  canvas->UpdateLayout();
+  EXPECT_NEAR(content->Size().x, 2000, kEps);
+  scroll->Clamp();
+  EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 0, kEps);
+  const float cases[][2] = {{0.25f, -400}, {2.f, -1600}, {1.f, -1600}, {0.5f, -800}};
+  for (auto& k : cases) {
+    scroll->SetHorizontalNormalizedPosition(k[0]);
+    EXPECT_NEAR(content->AnchoredPosition().x, k[1], 0.01f);
+  }
+  Drag({400, 640}, {100, 700});  // left by 300, the vertical part ignored
+  EXPECT_NEAR(content->AnchoredPosition().x, -1100, 0.01f);
+  EXPECT_NEAR(content->AnchoredPosition().y, 0, kEps);
+  ExpectRectNear(Rt(content->Object()->FindChild("Page3"))->ScreenRect(), {160 + 100, 490, 400, 300}, 0.01f);
 }
 
 // ---- world presses ----------------------------------------------------------------------------
