@@ -282,6 +282,7 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::OnDisable() {
+  wasAlive_ = false;  // ended from outside (recycled, hidden): no onFinished in the middle of it
   StopEmittingAndClear();
   Renderer::OnDisable();
 }

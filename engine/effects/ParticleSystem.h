@@ -60,7 +60,9 @@ class ParticleSystem : public Renderer {
   bool IsAlive() const;  // emitting, or particles or trail positions left
   size_t ParticleCount() const { return particles_.size(); }
   float ClockTime() const { return time_; }  // seconds into the current loop
-  std::function<void()> onFinished;           // once each time IsAlive() turns false
+  // Called once each time the effect ends by itself or by Stop/Clear (not when its object is
+  // deactivated); it may recycle the effect's object.
+  std::function<void()> onFinished;
 
   // ---- settings ----
   const ParticleSettings& Settings() const { return settings_; }

@@ -355,14 +355,18 @@ TEST_F(ParticleSystemTest, DeactivationClearsAndPlayOnAwakePlaysOnEveryActivatio
   EXPECT_TRUE(ps->IsEmitting()) << "plays on awake";
   Frame();
   EXPECT_EQ(ps->ParticleCount(), 30u);
+  int finished = 0;
+  ps->onFinished = [&] { ++finished; };
   o->SetActive(false);
   EXPECT_FALSE(ps->IsAlive());
   EXPECT_EQ(ps->ParticleCount(), 0u);
+  EXPECT_EQ(finished, 0) << "deactivation is an end from outside";
   o->SetActive(true);
   Frame();
   EXPECT_EQ(ps->ParticleCount(), 30u);
   Run(1.0f);
   EXPECT_FALSE(ps->IsAlive());
+  EXPECT_EQ(finished, 1);
   EXPECT_FALSE(SceneGraph::Instance().AnyUpdateWanted()) << "a finished effect lets the loop sleep";
 }
 
@@ -592,6 +596,88 @@ TEST_F(AnimatorTest, PopupShownAgainWhileClosingGoesBackToOpen) {
   a->SetBool("IsOpen", true);
   Frame();
   EXPECT_EQ(a->CurrentStateName(), "Open");
+}
+
+// A popup as the framework writes it: an opening watch on every activation and a closing wait,
+// both reading only the current state's name and normalized time and "IsOpen". It is added
+// before its animator, so its enable handling runs first.
+struct PopupProbe : Component {
+  Animator* animator = nullptr;
+  std::vector<double> openedAt, closedAt;
+  void OnEnable() override { StartRoutine(OpeningWatch()); }
+  Routine OpeningWatch() {
+    while (!(animator->IsInState("Open") && animator->CurrentNormalizedTime() >= 1)) co_await NextFrame();
+    openedAt.push_back(Time::time());
+  }
+  void Close() {
+    if (!animator->GetBool("IsOpen")) return;
+    animator->SetBool("IsOpen", false);
+    StartRoutine(ClosingWait());
+  }
+  Routine ClosingWait() {
+    bool wantToClose = true;
+    while (!(animator->IsInState("Close") && animator->CurrentNormalizedTime() >= 1)) {
+      wantToClose = !animator->GetBool("IsOpen");
+      co_await NextFrame();
+    }
+    if (!wantToClose) co_return;
+    closedAt.push_back(Time::time());
+    Object()->SetActive(false);
+  }
+};
+
+TEST_F(AnimatorTest, PopupRoutinesSeeTheOpeningAndClosingEndInTheFrameLoop) {
+  EngineOptions options;
+  options.device = DeviceKind::Null;
+  options.manualClock = true;
+  std::string error;
+  ASSERT_TRUE(Engine::Instance().Init(options, error)) << error;
+  auto frames = [](int n) {
+    for (int i = 0; i < n; ++i) Engine::Instance().RunFrame();
+  };
+  auto* popup = SceneObject::Create("BeginPopup", nullptr, false);
+  auto* probe = popup->AddComponent<PopupProbe>();
+  probe->animator = popup->AddComponent<Animator>(MakePopupController(0.3f, 0.2f));
+  const double shownAt = Time::time();
+  popup->SetActive(true);
+  frames(30);
+  ASSERT_EQ(probe->openedAt.size(), 1u);
+  EXPECT_NEAR(probe->openedAt[0] - shownAt, 0.3, 0.02) << "the end of the opening, not its start";
+  EXPECT_GT(Engine::Instance().SecondsUntilNeeded(), 0) << "an open popup at rest lets the loop sleep";
+
+  const double closeAt = Time::time();
+  probe->Close();
+  probe->Close();  // ignored: it is closing
+  frames(30);
+  ASSERT_EQ(probe->closedAt.size(), 1u);
+  EXPECT_NEAR(probe->closedAt[0] - closeAt, 0.2, 0.04);
+  EXPECT_FALSE(popup->ActiveSelf());
+
+  // Shown again: the opening plays in full before the watch sees its end.
+  const double reshownAt = Time::time();
+  popup->SetActive(true);
+  frames(30);
+  ASSERT_EQ(probe->openedAt.size(), 2u);
+  EXPECT_NEAR(probe->openedAt[1] - reshownAt, 0.3, 0.02);
+
+  // Shown again while closing: "IsOpen" true again, so the earlier close does not deactivate it.
+  probe->Close();
+  frames(3);
+  probe->animator->SetBool("IsOpen", true);
+  frames(30);
+  EXPECT_TRUE(popup->ActiveSelf());
+  EXPECT_EQ(probe->closedAt.size(), 1u);
+  EXPECT_EQ(probe->animator->CurrentStateName(), "Open");
+
+  // Hidden at once while fully open, then shown: no stale "Open" at 1 ends the watch early.
+  const size_t opened = probe->openedAt.size();
+  popup->SetActive(false);
+  const double shownAgainAt = Time::time();
+  popup->SetActive(true);
+  frames(30);
+  ASSERT_EQ(probe->openedAt.size(), opened + 1);
+  EXPECT_NEAR(probe->openedAt.back() - shownAgainAt, 0.3, 0.02);
+  Engine::Instance().Shutdown();
 }
 
 TEST_F(AnimatorTest, DisabledAnimatorSamplesNothing) {
