@@ -234,7 +234,7 @@ void PlayerActions::UpdateBestScore(ActionContext& context, int64_t value) {
 void PlayerActions::UpdateText(ActionContext& context, const char* column, const std::string& value) {
   std::string sql = std::string("UPDATE players SET ") + column + " = ? WHERE id = ? RETURNING id";
   bool found = false;
-  context.db.Run([&](SqlConnection& connection) {
+  context.db.Transact(TxKind::Write, [&](SqlConnection& connection) {
     found = !connection.Query(sql, {value, context.playerId}).empty();
   });
   if (!found) {
@@ -244,7 +244,7 @@ void PlayerActions::UpdateText(ActionContext& context, const char* column, const
 
 void PlayerActions::CountVideo(ActionContext& context) {
   bool found = false;
-  context.db.Run([&](SqlConnection& connection) {
+  context.db.Transact(TxKind::Write, [&](SqlConnection& connection) {
     found = !connection.Query("UPDATE players SET videonum = videonum + 1 WHERE id = ? RETURNING id",
                               {context.playerId}).empty();
   });

@@ -122,7 +122,7 @@ void RankActions::GetWeekRankCanWithdrawData(ActionContext& context, Json& answe
   int64_t lastWeek = Calendar::WeekStart(today) - 7;
   int64_t validUntil = lastWeek + 7 + context.settings.rankRewardValidDays - 1;
   Standing standing;
-  context.db.Run([&](SqlConnection& connection) {
+  context.db.Transact(TxKind::Read, [&](SqlConnection& connection) {
     standing = StandingOf(connection, Calendar::FormatDay(lastWeek), context.playerId);
   });
   Json data = Json::array();
