@@ -18,7 +18,7 @@ bool ParseSize(std::string_view s, engine::Vec2i& out) {
 const char* AppOptions::Usage() {
   return "usage: nimbo-blocks [--headless [--script FILE|-]] [--seed N] [--data-dir DIR]\n"
          "                    [--settings-dir DIR] [--assets DIR] [--platform-data FILE]\n"
-         "                    [--fixed-step SECONDS] [--window WxH] [--editor] [--sample]\n";
+         "                    [--fixed-step SECONDS] [--window WxH] [--editor] [--sample [--still]]\n";
 }
 
 bool AppOptions::Parse(int argc, char** argv, std::string& error) {
@@ -34,6 +34,7 @@ bool AppOptions::Parse(int argc, char** argv, std::string& error) {
     if (a == "--headless") headless = true;
     else if (a == "--editor") editor = true;
     else if (a == "--sample") sample = true;
+    else if (a == "--still") still = true;
     else if (a == "--help" || a == "-h") help = true;
     else if (a == "--script") { if (auto v = value("--script")) script = v; else return false; }
     else if (a == "--data-dir") { if (auto v = value("--data-dir")) dataDir = v; else return false; }

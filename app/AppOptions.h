@@ -18,6 +18,7 @@ struct AppOptions {
   engine::Vec2i window{720, 1280};
   bool editor = false;
   bool sample = false;  // open the engine's sample scene instead of the game
+  bool still = false;   // the sample scene without endless animations (idle measurements)
   bool help = false;
 
   // Parses argv; on a bad option returns false with `error` set.

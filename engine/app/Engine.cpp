@@ -1,8 +1,13 @@
 #include "engine/app/Engine.h"
 
 #include <SDL.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <chrono>
 #include <thread>
 
@@ -14,6 +19,7 @@
 #include "engine/render/RenderPass.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/SceneGraph.h"
+#include "engine/util/Log.h"
 
 namespace engine {
 
@@ -23,6 +29,30 @@ double NowSeconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 constexpr double kMaxIdleSleep = 0.5;  // wake at least this often to look at the window
+
+// Milliseconds since the process started (exec included), from the kernel's start time.
+double ProcessAgeMs() {
+  FILE* f = std::fopen("/proc/self/stat", "r");
+  if (!f) return -1;
+  char buf[1024];
+  size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = 0;
+  const char* p = std::strrchr(buf, ')');  // the command name may hold spaces
+  if (!p) return -1;
+  unsigned long long start = 0;
+  int field = 2;
+  for (const char* q = p + 1; *q; ++q) {
+    if (*q == ' ' && ++field == 22) {
+      start = std::strtoull(q + 1, nullptr, 10);
+      break;
+    }
+  }
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+  return (now.tv_sec + now.tv_nsec / 1e9 - start / ticks) * 1000.0;
+}
 }  // namespace
 
 Engine& Engine::Instance() {
@@ -159,7 +189,11 @@ void Engine::RunFrame() {
     Redraw::Clear();
     RenderScene(*device_);
     lastDrawn_ = true;
-    ++framesDrawn_;
+    if (++framesDrawn_ == 1) {
+      char line[96];
+      std::snprintf(line, sizeof line, "first frame drawn %.0f ms after the process started", ProcessAgeMs());
+      LogInfo(line);
+    }
   }
   RunHooks(FramePhase::AfterRender);
 }

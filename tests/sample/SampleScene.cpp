@@ -30,6 +30,7 @@ using namespace engine;
 namespace {
 
 int g_clicks = 0;
+bool g_still = false;
 
 const char* kBlockArt[] = {"art/blocks/blue.svg", "art/blocks/green.svg", "art/blocks/orange.svg",
                            "art/blocks/red.svg", "art/blocks/purple.svg"};
@@ -105,13 +106,14 @@ void BuildSampleScene() {
     s->SetSprite(kBlockArt[i]);
     s->SetSize({1.15f, 1.15f});
     if (i == 4) s->SetGrey(true);
-    DOLocalMoveY(b, 0.6f, 0.8f).SetRelative().SetDelay(0.12f * i).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutQuad);
+    if (!g_still)
+      DOLocalMoveY(b, 0.6f, 0.8f).SetRelative().SetDelay(0.12f * i).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutQuad);
   }
 
   // 3. Particles.
   auto* fx = SceneObject::Create("Sparkles");
   fx->SetLocalPosition({0, 1.2f, 0});
-  fx->AddComponent<ParticleSystem>(Sparkles(true))->SetSortingOrder(5);
+  if (!g_still) fx->AddComponent<ParticleSystem>(Sparkles(true))->SetSortingOrder(5);
   auto* burst = SceneObject::Create("Burst");
   burst->SetLocalPosition({0, -3.6f, 0});
   auto* burstFx = burst->AddComponent<ParticleSystem>(Sparkles(false));
@@ -130,7 +132,7 @@ void BuildSampleScene() {
   auto* title = AddText(UiObject("Title", canvasObj, {0, 420}, {640, 120}), "Nimbo Blocks 方块消消乐！", 52, Color::White());
   title->SetGradient(Color::FromRgb(0xfff3b0), Color::FromRgb(0xff9a1f));
   auto* status = AddText(UiObject("Status", canvasObj, {0, 300}, {640, 70}), "道具使用中...", 36, Color::White());
-  canvasObj->AddComponent<Ticker>()->label = status;
+  if (!g_still) canvasObj->AddComponent<Ticker>()->label = status;
 
   auto* buttonObj = UiObject("Button", canvasObj, {0, -420}, {300, 100});
   buttonObj->AddComponent<Image>()->SetSprite("art/sample/button.svg");
@@ -171,7 +173,8 @@ void RegisterSampleSounds() {
 
 }  // namespace
 
-void RegisterSampleScene(int buildIndex) {
+void RegisterSampleScene(int buildIndex, bool still) {
+  g_still = still;
   RegisterSampleSounds();
   SceneGraph::Instance().RegisterScene(buildIndex, "Sample", BuildSampleScene);
   HeadlessDriver::Instance().AddDumpSection("sample", [] {
