@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -709,6 +710,21 @@ TEST(RenderOffscreenDevice, NeedsNoVideoSubsystem) {
   if (!videoBefore) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
   }
+}
+
+TEST(RenderWindowDevice, WithoutADisplayTheErrorSaysWhatToDo) {
+  // In a child process, with every way to a display removed.
+  EXPECT_EXIT(
+      {
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        std::string error;
+        std::unique_ptr<RenderDevice> d = CreateRenderDevice({DeviceKind::Window, {72, 128}, "test"}, error);
+        std::fprintf(stderr, "[%s]\n", error.c_str());
+        std::_Exit(d ? 2 : 0);
+      },
+      ::testing::ExitedWithCode(0), "\\[no display: set DISPLAY, or run with --headless\\]");
 }
 
 // ---- window events -------------------------------------------------------------------------
