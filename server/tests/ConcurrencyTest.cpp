@@ -44,6 +44,7 @@ protected:
     for (int i = 0; i < threads; ++i) {
       pool.emplace_back([&, i] {
         Caller caller(ports[i % ports.size()]);
+        caller.Call("getLate", 0);  // connect first, so that the real requests arrive together
         start.arrive_and_wait();
         work(i, caller);
       });
