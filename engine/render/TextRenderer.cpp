@@ -435,17 +435,26 @@ Layout MakeLayout(std::string_view text, const TextStyle& style) {
 
 // ---- raster ------------------------------------------------------------------------------
 
+uint8_t ToByte(float v) { return uint8_t(Clamp01(v) * 255.f + 0.5f); }
+
 // Source-over of a straight-alpha colour onto a straight-alpha pixel.
 void Blend(uint8_t* px, Color c, float coverage) {
   float sa = Clamp01(c.a * coverage);
   if (sa <= 0) return;
+  if (px[3] == 0 || sa >= 1) {  // nothing below, or fully covered: the colour as it is
+    px[0] = ToByte(c.r);
+    px[1] = ToByte(c.g);
+    px[2] = ToByte(c.b);
+    px[3] = ToByte(sa);
+    return;
+  }
   float da = px[3] / 255.f;
   float oa = sa + da * (1 - sa);
   auto mix = [&](float s, uint8_t d) { return (s * sa + (d / 255.f) * da * (1 - sa)) / oa; };
-  px[0] = uint8_t(std::lround(Clamp01(mix(c.r, px[0])) * 255));
-  px[1] = uint8_t(std::lround(Clamp01(mix(c.g, px[1])) * 255));
-  px[2] = uint8_t(std::lround(Clamp01(mix(c.b, px[2])) * 255));
-  px[3] = uint8_t(std::lround(Clamp01(oa) * 255));
+  px[0] = ToByte(mix(c.r, px[0]));
+  px[1] = ToByte(mix(c.g, px[1]));
+  px[2] = ToByte(mix(c.b, px[2]));
+  px[3] = ToByte(oa);
 }
 
 // Blends the coverage of `glyphs` (an SDL_ttf blended surface) at (x, y) of the image.
@@ -475,10 +484,11 @@ std::vector<uint8_t> Rasterise(const Layout& L, const TextStyle& style) {
   std::vector<uint8_t> image(size_t(L.width) * size_t(L.height) * 4, 0);
   const int outline = L.pad;
   const Color edge = outline > 0 ? style.outlineColor : style.color;
+  const uint8_t er = ToByte(edge.r), eg = ToByte(edge.g), eb = ToByte(edge.b);
   for (size_t i = 0; i < image.size(); i += 4) {
-    image[i] = uint8_t(std::lround(Clamp01(edge.r) * 255));
-    image[i + 1] = uint8_t(std::lround(Clamp01(edge.g) * 255));
-    image[i + 2] = uint8_t(std::lround(Clamp01(edge.b) * 255));
+    image[i] = er;
+    image[i + 1] = eg;
+    image[i + 2] = eb;
   }
   // Two passes over the runs: every outline first, then every fill, so no outline covers a
   // neighbouring glyph's fill.
