@@ -126,6 +126,10 @@ void SkeletonAnimation::Advance(float seconds) {
 
 // ---- engine side ----
 
+void SkeletonAnimation::Awake() {
+  if (!clip_ && !startingAnimation.empty() && HasAnimation(startingAnimation)) SetAnimation(startingAnimation, startingLoop);
+}
+
 void SkeletonAnimation::OnEnable() {
   if (autoPlay && !startingAnimation.empty() && HasAnimation(startingAnimation)) {
     SetAnimation(startingAnimation, startingLoop);

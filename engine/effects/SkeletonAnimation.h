@@ -41,6 +41,9 @@ class SkeletonAnimation : public Component {
  public:
   SkeletonAnimation() = default;
   explicit SkeletonAnimation(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {}
+  // With its starting animation, so that an object created active starts it at once.
+  SkeletonAnimation(std::shared_ptr<const SkeletonData> data, std::string starting, bool loop)
+      : startingAnimation(std::move(starting)), startingLoop(loop), data_(std::move(data)) {}
 
   // ---- data ----
   void SetSkeletonData(std::shared_ptr<const SkeletonData> data);
@@ -78,6 +81,7 @@ class SkeletonAnimation : public Component {
   void Advance(float seconds);
 
   // ---- engine side ----
+  void Awake() override;  // the starting animation is current from the start (others read it)
   void OnEnable() override;
   void Update() override;
 

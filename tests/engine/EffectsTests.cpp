@@ -822,6 +822,10 @@ TEST_F(EffectsSkeletonTest, AutoPlayRestartsTheStartingAnimationOnEveryActivatio
   o->SetActive(true);
   EXPECT_FALSE(sk->IsComplete());
   EXPECT_FLOAT_EQ(sk->TrackTime(), 0);
+
+  auto* active = root->AddComponent<SkeletonAnimation>(Data(), "swing", true);
+  EXPECT_EQ(active->AnimationName(), "swing") << "created active: plays at once";
+  EXPECT_TRUE(active->Loop());
 }
 
 TEST_F(EffectsSkeletonTest, TimeScaleSpeedsTheTrack) {
