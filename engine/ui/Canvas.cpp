@@ -117,8 +117,6 @@ struct HitTester {
 
 }  // namespace
 
-Canvas::~Canvas() { CanvasDrawer::Unregister(this); }
-
 void Canvas::SetRenderMode(CanvasRenderMode m) {
   mode_ = m;
   Redraw::Mark();
@@ -265,7 +263,7 @@ bool Canvas::CanvasVisible() const { return IsActiveAndEnabled() && IsLayer() &&
 int Canvas::CanvasLayer() const { return Object()->Layer(); }
 
 void Canvas::DrawCanvas(DrawContext& ctx) {
-  UpdateLayout();
+  if (!layoutFresh_) UpdateLayout();
   GraphicPaint paint{ctx.device, *RootCanvas(), 1.f, 1.f, Vec2{}};
   paint.alpha = Object()->Parent() ? CanvasGroup::InheritedAlpha(Object()->Parent()) : 1.f;
   Painter p{*this, ctx.device};

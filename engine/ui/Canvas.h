@@ -35,8 +35,6 @@ enum class CanvasRenderMode { Overlay, ScreenSpaceCamera };
 
 class Canvas : public Component, public CanvasDrawer {
  public:
-  ~Canvas() override;
-
   CanvasRenderMode RenderMode() const { return mode_; }
   void SetRenderMode(CanvasRenderMode m);
   Camera* WorldCamera() const { return camera_; }
@@ -71,6 +69,9 @@ class Canvas : public Component, public CanvasDrawer {
   // Places the root object and refreshes every rectangle and layout group of the tree.
   void UpdateLayout();
   static void UpdateAllLayouts();
+  // Set by the frame loop's hooks between the layout pass before a render and the render's end,
+  // so that drawing does not lay out again; otherwise each canvas lays out as it draws.
+  static void SetLayoutFresh(bool fresh) { layoutFresh_ = fresh; }
   bool RaycastEnabled() const;
   // The topmost element of this layer whose raycast-target graphic contains the screen point.
   SceneObject* Raycast(Vec2 screen) const;
@@ -88,6 +89,8 @@ class Canvas : public Component, public CanvasDrawer {
 
  private:
   bool CameraUsable() const;
+
+  static inline bool layoutFresh_ = false;
 
   CanvasRenderMode mode_ = CanvasRenderMode::Overlay;
   Camera* camera_ = nullptr;

@@ -11,8 +11,6 @@ std::vector<Collider2D*>& List() {
 }
 }  // namespace
 
-Collider2D::~Collider2D() { std::erase(List(), this); }
-
 void Collider2D::OnEnable() {
   if (std::find(List().begin(), List().end(), this) == List().end()) List().push_back(this);
 }

@@ -12,7 +12,6 @@ namespace engine {
 
 class Collider2D : public Component {
  public:
-  ~Collider2D() override;
   Vec2 Offset() const { return offset_; }
   void SetOffset(Vec2 o) { offset_ = o; }
 

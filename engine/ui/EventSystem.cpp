@@ -74,8 +74,11 @@ void EventSystem::Install() {
   Uninstall();
   inputHook_ = engine.AddHook(FramePhase::Input, [this] { ProcessFrame(); });
   layoutHook_ = engine.AddHook(FramePhase::BeforeRender, [] {
-    if (Redraw::Needed()) Canvas::UpdateAllLayouts();
+    if (!Redraw::Needed()) return;
+    Canvas::UpdateAllLayouts();  // changes made here still reach this frame's render
+    Canvas::SetLayoutFresh(true);
   });
+  freshEndHook_ = engine.AddHook(FramePhase::AfterRender, [] { Canvas::SetLayoutFresh(false); });
   HeadlessDriver::Instance().SetScreenPointResolver([this](SceneObject* o) { return ScreenPointOf(o); });
 }
 
@@ -83,7 +86,9 @@ void EventSystem::Uninstall() {
   Engine& engine = Engine::Instance();
   if (inputHook_) engine.RemoveHook(inputHook_);
   if (layoutHook_) engine.RemoveHook(layoutHook_);
-  inputHook_ = layoutHook_ = 0;
+  if (freshEndHook_) engine.RemoveHook(freshEndHook_);
+  inputHook_ = layoutHook_ = freshEndHook_ = 0;
+  Canvas::SetLayoutFresh(false);
 }
 
 void EventSystem::Reset() {

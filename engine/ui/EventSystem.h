@@ -80,7 +80,7 @@ class EventSystem {
   SceneObject* pressTarget_ = nullptr;
   SceneObject* dragTarget_ = nullptr;
   bool pressing_ = false;
-  int inputHook_ = 0, layoutHook_ = 0;
+  int inputHook_ = 0, layoutHook_ = 0, freshEndHook_ = 0;
 };
 
 }  // namespace engine
