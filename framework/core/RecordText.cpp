@@ -1,0 +1,21 @@
+#include "framework/core/RecordText.h"
+
+#include "engine/json/Json.h"
+
+namespace NimboFramework {
+
+bool RecordText::ReadWith(std::string_view text,
+                          const std::function<bool(const engine::Json&, std::string&)>& read,
+                          std::string& error) {
+  std::optional<engine::Json> json = engine::ParseJson(text, &error);
+  if (!json) return false;
+  return read(*json, error);
+}
+
+std::string RecordText::WriteWith(const std::function<void(engine::Json&)>& write) {
+  engine::Json out;
+  write(out);
+  return engine::DumpJson(out);
+}
+
+}  // namespace NimboFramework

@@ -1,0 +1,19 @@
+#pragma once
+// SingletonRegistry: the one place that knows every singleton class in use, so that a test can
+// put them all back to "never asked for" between cases.
+//
+// Each singleton base registers its class's reset function the first time it stores an instance.
+// ResetAllForTests() runs them in reverse order of registration and forgets them. It does not
+// touch the scene graph: destroy the scene objects first (engine::SceneGraph::Instance().Reset()),
+// then call this. Never called by the game.
+#include <functional>
+
+namespace NimboFramework {
+
+class SingletonRegistry {
+ public:
+  static void AddReset(std::function<void()> reset);
+  static void ResetAllForTests();
+};
+
+}  // namespace NimboFramework

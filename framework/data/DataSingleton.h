@@ -1,0 +1,113 @@
+#pragma once
+// DataSingleton<T, D>: the manager T that owns one persistent record D.
+//
+//   class UserDataManager : public DataSingleton<UserDataManager, UserData> {
+//    public:
+//     UserData Default() override { return UserDataDefault::Instance().CloneData(); }
+//   };
+//   UserDataManager::Instance()->data.coins += 10;
+//
+// Creation (first Instance(), or a manager placed in a scene waking):
+//   1. the record is loaded from the save store under DataName() (the class name of D), read into
+//      a new D by field name; with no stored copy, or one that cannot be read, `data` is Default()
+//      (see DataSingletonBase.h for what is logged and kept);
+//   2. the DataRoot adopts the manager's scene object, so it lives for the rest of the run;
+//   3. OnAwake(). OnStart() runs before its first frame.
+// Saving: Save() explicitly, and the automatic save at pause and quit (DataRoot) when IsAutoSave():
+// the record is written, or, once ClearAll() was called for this class, its key is deleted.
+// Static members are per manager class.
+#include <string>
+#include <string_view>
+
+#include "engine/scene/SceneObject.h"
+#include "framework/core/RecordText.h"
+#include "framework/core/SingletonRegistry.h"
+#include "framework/core/TypeName.h"
+#include "framework/data/DataBase.h"
+#include "framework/data/DataRoot.h"
+#include "framework/data/DataSingletonBase.h"
+
+namespace NimboFramework {
+
+template <class T, class D>
+class DataSingleton : public DataSingletonBase {
+  static_assert(std::is_base_of_v<DataBase, D>, "a data manager's record derives from DataBase");
+
+ public:
+  static const std::string& DataName() { return ShortTypeName<D>(); }
+
+  static T* Instance() {
+    if (inst == nullptr) engine::SceneObject::Create(ShortTypeName<T>())->template AddComponent<T>();
+    return inst;
+  }
+
+  // From the next automatic save on, this manager's key is deleted instead of written.
+  static void ClearAll() {
+    Register();
+    isClearAll = true;
+  }
+  static bool IsClearAll() { return isClearAll; }
+
+  // OnPreSave, then `data` under DataName(). False when it was not written (logged).
+  bool Save() { return SaveNow(); }
+  // Deletes the stored key; `data` is unchanged.
+  bool Clear() { return ClearNow(); }
+  // `data` becomes Default(); nothing is written.
+  void ResetData() { data = Default(); }
+  // A new record holding the defaults.
+  virtual D Default() = 0;
+
+  const std::string& StoreKey() const final { return DataName(); }
+
+  D data{};
+
+ protected:
+  DataSingleton() = default;
+  ~DataSingleton() override {
+    if (recorded_ == static_cast<engine::Component*>(this)) {
+      inst = nullptr;
+      recorded_ = nullptr;
+    }
+  }
+
+  void Awake() final {
+    Register();
+    inst = static_cast<T*>(this);
+    recorded_ = this;
+    // 1. The record: stored, or the defaults.
+    D stored{};
+    bool loaded = LoadStored(DataName(), [&stored](std::string_view text, std::string& reason) {
+      return RecordText::Read(text, stored, &reason);
+    });
+    data = loaded ? std::move(stored) : Default();
+    // 2. Kept for the whole run under the data root.
+    if (DataRoot* root = DataRoot::Instance()) root->AddData(Object());
+    else Object()->DontDestroyOnLoad();
+    // 3.
+    OnAwake();
+  }
+  void Start() final { OnStart(); }
+
+  bool ClearAllSet() const final { return isClearAll; }
+  std::string RecordTextForSave() const final { return RecordText::Write(data); }
+
+  static inline T* inst = nullptr;
+  static inline bool isClearAll = false;
+
+ private:
+  static void Register() {
+    if (registered_) return;
+    registered_ = true;
+    SingletonRegistry::AddReset([] {
+      inst = nullptr;
+      recorded_ = nullptr;
+      isClearAll = false;
+      registered_ = false;
+    });
+  }
+
+  static inline const engine::Component* recorded_ = nullptr;
+  static inline bool registered_ = false;
+};
+
+}  // namespace NimboFramework
