@@ -695,6 +695,20 @@ TEST_F(AnimatorTest, DisabledAnimatorSamplesNothing) {
   EXPECT_EQ(sprite->LocalScale(), Vec3::One()) << "enabled again: the rest pose";
 }
 
+TEST_F(AnimatorTest, ABoneDestroyedMidAnimationIsLeftAloneAndOneMadeAgainIsFound) {
+  auto* a = root->AddComponent<Animator>(MakeBlockController("Sprite"));
+  a->SetTrigger("Bounce");
+  Run(0.05f);
+  SceneObject::Destroy(sprite);
+  SceneGraph::Instance().FlushDestroyed();
+  Run(0.05f);  // samples with the bone gone: nothing to write, nothing freed touched
+  EXPECT_EQ(a->CurrentStateName(), "Bounce");
+  auto* again = SceneObject::Create("Sprite", root);
+  a->SetTrigger("Bounce");
+  Run(0.06f);
+  EXPECT_NE(again->LocalScale(), Vec3::One()) << "the new bone of that path is animated";
+}
+
 TEST_F(AnimatorTest, RealTimeModeRunsWhileTheGameIsPaused) {
   auto* game = root->AddComponent<Animator>(MakePopupController(0.3f, 0.2f));
   auto* other = SceneObject::Create("Other");
