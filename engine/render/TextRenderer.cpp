@@ -289,8 +289,14 @@ struct State {
     }
     file = FindCjkFont();
     if (!file.path.empty()) {
-      std::ifstream in(file.path, std::ios::binary);
-      fontBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      // One read of the whole file: the font is several megabytes.
+      std::ifstream in(file.path, std::ios::binary | std::ios::ate);
+      std::streamsize size = in ? static_cast<std::streamsize>(in.tellg()) : 0;
+      if (size > 0) {
+        fontBytes.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        if (!in.read(fontBytes.data(), size)) fontBytes.clear();
+      }
     }
     if (fontBytes.empty() && !reportedNoFont) {
       reportedNoFont = true;

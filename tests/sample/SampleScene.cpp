@@ -148,8 +148,8 @@ void BuildSampleScene() {
     AudioDevice::Instance().PlayOneShot("sample.click");
   });
 
-  // 5. Sound.
-  AudioDevice::Instance().PlayMusic("sample.music");
+  // 5. Sound: the music loop is synthesised once the first frame is on screen.
+  canvasObj->AddComponent<Component>()->DelayCall(0.1f, [] { AudioDevice::Instance().PlayMusic("sample.music"); }, true);
 }
 
 void RegisterSampleSounds() {
