@@ -107,23 +107,43 @@ post_script login "{\"action\":\"login\",\"playerid\":$player,$envelope}"
 curl -s -X POST --data-binary @<(sed -n "s/^wrk.body = '\(.*\)'$/\1/p" "$work/getPlayerData.lua") \
   "http://127.0.0.1:$server_port/" | grep -q '"ec":0' || { echo "server_load: getPlayerData failed" >&2; exit 1; }
 
-# 6. measure: requests/s and p99 from wrk's latency distribution
+# 6. measure: requests/s and p99 from wrk's latency distribution. The three targets take
+#    turns for ROUNDS rounds, so that a busy machine weighs on all of them alike; the median
+#    round of each is reported.
+rounds="${ROUNDS:-3}"
 measure() {  # label url [script]
-  local out
+  local out rps p99 errors
   out="$(timeout $((duration + 30)) wrk -t"$threads" -c"$connections" -d"${duration}s" --latency ${3:+-s "$3"} "$2")"
-  local rps p99 errors
   rps="$(awk '/^Requests\/sec:/ {print $2}' <<<"$out")"
   p99="$(awk '$1 == "99%" {print $2}' <<<"$out")"
   errors="$(grep -E 'Non-2xx|Socket errors' <<<"$out" | tr -s ' ' | paste -sd ';' || true)"
-  printf '%-22s %12s req/s   p99 %10s   %s\n' "$1" "$rps" "$p99" "$errors"
-  echo "$rps" >"$work/$1.rps"
+  printf '  %-20s %12s req/s   p99 %10s   %s\n' "$1" "$rps" "$p99" "$errors"
+  echo "$rps $p99" >>"$work/$1.results"
 }
-echo "wrk: $connections connections, $threads threads, ${duration}s each, loopback, $(nproc) CPUs"
-measure "nginx static JSON" "http://127.0.0.1:$nginx_port/data.json"
-measure "getPlayerData" "http://127.0.0.1:$server_port/" "$work/getPlayerData.lua"
-measure "login" "http://127.0.0.1:$server_port/" "$work/login.lua"
-nginx_rps="$(cat "$work/nginx static JSON.rps")"
-for action in getPlayerData login; do
-  python3 -c "import sys; print('%-22s %.2f of nginx' % ('$action', float(sys.argv[1]) / float(sys.argv[2])))" \
-    "$(cat "$work/$action.rps")" "$nginx_rps"
+echo "wrk: $connections connections, $threads threads, ${duration}s per run, $rounds rounds, loopback, $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
+for round in $(seq "$rounds"); do
+  echo "round $round"
+  measure nginx "http://127.0.0.1:$nginx_port/data.json"
+  measure getPlayerData "http://127.0.0.1:$server_port/" "$work/getPlayerData.lua"
+  measure login "http://127.0.0.1:$server_port/" "$work/login.lua"
 done
+python3 - "$work" <<'PY'
+import sys
+work = sys.argv[1]
+def p99_ms(text):
+    for unit, factor in (("us", 0.001), ("ms", 1.0), ("s", 1000.0)):
+        if text.endswith(unit):
+            return float(text[: -len(unit)]) * factor
+    return float("nan")
+medians = {}
+for name in ("nginx", "getPlayerData", "login"):
+    rows = [line.split() for line in open(f"{work}/{name}.results")]
+    rps = sorted(float(r[0]) for r in rows)
+    p99 = sorted(p99_ms(r[1]) for r in rows)
+    medians[name] = (rps[len(rps) // 2], p99[len(p99) // 2])
+print("median of the rounds")
+for name, (rps, p99) in medians.items():
+    ratio = rps / medians["nginx"][0]
+    print(f"  {name:20s} {rps:12.0f} req/s   p99 {p99:7.2f} ms   {ratio:5.2f} x nginx req/s, "
+          f"{p99 / medians['nginx'][1]:5.2f} x nginx p99")
+PY

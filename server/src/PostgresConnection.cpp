@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace gwnet {
@@ -111,7 +112,8 @@ std::string PostgresConnection::NumberPlaceholders(const std::string& sql) {
       quoted = !quoted;
     }
     if (c == '?' && !quoted) {
-      out += '$' + std::to_string(++number);
+      out += '$';
+      out += std::to_string(++number);
     } else {
       out += c;
     }
@@ -131,9 +133,10 @@ SqlRows PostgresConnection::Query(const std::string& sql, const SqlParams& param
   // 1. prepare once per connection
   auto found = _prepared.find(sql);
   if (found == _prepared.end()) {
-    std::string name = "s" + std::to_string(_prepared.size());
+    char name[32];
+    std::snprintf(name, sizeof name, "s%zu", _prepared.size());
     std::string numbered = NumberPlaceholders(sql);
-    Result prepared(PQprepare(_conn, name.c_str(), numbered.c_str(), 0, nullptr));
+    Result prepared(PQprepare(_conn, name, numbered.c_str(), 0, nullptr));
     if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
       throw ErrorOf(prepared.get(), _conn, sql);
     }
