@@ -102,9 +102,14 @@ std::string TimeManager::ConvertSecondsToDHM(int64_t s, std::string_view param) 
 DateTime TimeManager::GetTime(int64_t timestamp) { return DateTime::LocalFromUnixMilliseconds(timestamp); }
 
 DateTime TimeManager::GetTime(std::string_view timestamp) {
+  // A whole number, with optional spaces around it and an optional sign.
+  std::string_view digits = timestamp;
+  while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
+  while (!digits.empty() && digits.back() == ' ') digits.remove_suffix(1);
+  if (digits.starts_with('+')) digits.remove_prefix(1);
   int64_t value = 0;
-  auto [end, error] = std::from_chars(timestamp.data(), timestamp.data() + timestamp.size(), value);
-  if (error != std::errc() || end != timestamp.data() + timestamp.size() || timestamp.empty()) {
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
     engine::LogWarn("TimeManager: \"" + std::string(timestamp) +
                     "\" is not a Unix time in milliseconds; the zero date-time is used");
     return DateTime();

@@ -84,8 +84,10 @@ TEST(TimeTextTest, UnixMillisecondsToLocalTime) {
   EXPECT_EQ(TimeManager::GetTime(int64_t{784887151000}), DateTime(1994, 11, 15, 16, 12, 31));
   EXPECT_EQ(TimeManager::GetTime("784887151000"), DateTime(1994, 11, 15, 16, 12, 31));
   EXPECT_EQ(TimeManager::GetTime(int64_t{0}), DateTime(1970, 1, 1, 8, 0, 0));
+  EXPECT_EQ(TimeManager::GetTime(" +784887151000 "), DateTime(1994, 11, 15, 16, 12, 31));
+  EXPECT_EQ(TimeManager::GetTime("-1000"), DateTime(1970, 1, 1, 7, 59, 59));
   fwtest::LogCapture log;
-  for (const char* bad : {"", "12x", "1.5", " 12", "99999999999999999999999"}) {
+  for (const char* bad : {"", "12x", "1.5", "1 2", "99999999999999999999999"}) {
     SCOPED_TRACE(bad);
     EXPECT_EQ(TimeManager::GetTime(std::string_view(bad)), DateTime());
   }
