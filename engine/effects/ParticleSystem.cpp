@@ -32,7 +32,55 @@ Vec3 Rotate(Vec3 v, float degrees) {
 
 // ---- control ----
 
-void ParticleSystem::Play() {
+template <class Fn>
+void ParticleSystem::ForEach(bool withChildren, Fn fn) {
+  if (!withChildren || !Object()) {
+    fn(*this);
+    return;
+  }
+  std::vector<ParticleSystem*> all;  // this one first, then the active ones below
+  Object()->GetComponentsInChildren<ParticleSystem>(all);
+  if (all.empty() || all.front() != this) all.insert(all.begin(), this);
+  for (ParticleSystem* ps : all) fn(*ps);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  ForEach(withChildren, [](ParticleSystem& ps) { ps.PlaySelf(); });
+}
+
+void ParticleSystem::Restart(bool withChildren) {
+  ForEach(withChildren, [](ParticleSystem& ps) {
+    ps.StopSelf(true);
+    ps.PlaySelf();
+  });
+}
+
+void ParticleSystem::Stop(bool stopEmitting, bool withChildren) {
+  ForEach(withChildren, [stopEmitting](ParticleSystem& ps) { ps.StopSelf(!stopEmitting); });
+}
+
+void ParticleSystem::StopEmittingAndClear(bool withChildren) {
+  ForEach(withChildren, [](ParticleSystem& ps) { ps.StopSelf(true); });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+  ForEach(withChildren, [](ParticleSystem& ps) { ps.ClearSelf(); });
+}
+
+void ParticleSystem::ClearTrails(bool withChildren) {
+  ForEach(withChildren, [](ParticleSystem& ps) { ps.ClearTrailsSelf(); });
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+  if (AliveSelf() || !withChildren || !Object()) return AliveSelf();
+  std::vector<ParticleSystem*> all;
+  Object()->GetComponentsInChildren<ParticleSystem>(all);
+  for (const ParticleSystem* ps : all)
+    if (ps->AliveSelf()) return true;
+  return false;
+}
+
+void ParticleSystem::PlaySelf() {
   if (emitting_) return;
   // 1. The clock starts again, with every burst still to come.
   emitting_ = true;
@@ -49,40 +97,26 @@ void ParticleSystem::Play() {
   Redraw::Mark();
 }
 
-void ParticleSystem::Restart() {
-  StopEmittingAndClear();
-  Play();
-}
-
-void ParticleSystem::Stop(bool stopEmitting) {
-  if (!stopEmitting) {
-    StopEmittingAndClear();
-    return;
-  }
+void ParticleSystem::StopSelf(bool clear) {
   emitting_ = false;
+  if (clear) ClearSelf();
   FinishIfDone();
 }
 
-void ParticleSystem::StopEmittingAndClear() {
-  emitting_ = false;
-  Clear();
-}
-
-void ParticleSystem::Clear() {
+void ParticleSystem::ClearSelf() {
   if (!particles_.empty() || !emitterTrail_.empty()) Redraw::Mark();
   particles_.clear();
   emitterTrail_.clear();
   FinishIfDone();
 }
 
-void ParticleSystem::ClearTrails() {
+void ParticleSystem::ClearTrailsSelf() {
   for (ParticleState& p : particles_) p.trailCount = 0;
   emitterTrail_.clear();
   Redraw::Mark();
   FinishIfDone();
 }
 
-bool ParticleSystem::IsAlive() const { return emitting_ || !particles_.empty() || !emitterTrail_.empty(); }
 
 ParticleView ParticleSystem::Particle(size_t i) const {
   ParticleView v;
@@ -111,7 +145,7 @@ void ParticleSystem::Simulate(float dt) {
   // 3. The emitter's own trail.
   AdvanceEmitterTrail(dt);
   // 4. Anything shown changed; once nothing is left, frames are no longer needed.
-  if (drewSomething || !particles_.empty() || !emitterTrail_.empty()) Redraw::Mark();
+  if (drewSomething || AliveSelf()) Redraw::Mark();
   FinishIfDone();
 }
 
@@ -250,7 +284,7 @@ void ParticleSystem::AdvanceEmitterTrail(float dt) {
 }
 
 void ParticleSystem::FinishIfDone() {
-  if (IsAlive()) return;
+  if (AliveSelf()) return;
   SetUpdateEnabled(false);
   if (!wasAlive_) return;
   wasAlive_ = false;
@@ -278,12 +312,12 @@ float ParticleSystem::SizeOf(const ParticleState& p) const {
 
 void ParticleSystem::OnEnable() {
   Renderer::OnEnable();
-  if (settings_.playOnAwake) Play();
+  if (settings_.playOnAwake) PlaySelf();  // each child effect plays by its own setting
 }
 
 void ParticleSystem::OnDisable() {
   wasAlive_ = false;  // ended from outside (recycled, hidden): no onFinished in the middle of it
-  StopEmittingAndClear();
+  StopSelf(true);
   Renderer::OnDisable();
 }
 

@@ -12,6 +12,9 @@
 // with `useUnscaledTime`). Deactivating the object stops and clears the effect; with
 // `playOnAwake` every activation plays it again, which is how pooled effects are reused.
 // Pooling: an effect is done when IsAlive() turns false; `onFinished` is then called once.
+// Compound effects: an effect may have child effects on child objects; the controls and
+// IsAlive act on the active ones below too unless `withChildren` is false (IsEmitting and the
+// figures are the effect's own).
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -45,23 +48,23 @@ class ParticleSystem : public Renderer {
   // ---- control ----
   // Starts emitting from the beginning of the clock; nothing happens while it is emitting
   // already. Particles still alive from before stay.
-  void Play();
+  void Play(bool withChildren = true);
   // Clears every particle, then plays from the beginning.
-  void Restart();
+  void Restart(bool withChildren = true);
   // Stops emitting; live particles finish (`stopEmitting` false also clears them, as
   // StopEmittingAndClear does).
-  void Stop(bool stopEmitting = true);
-  void StopEmittingAndClear();
-  void Clear();        // removes every particle and trail, keeps emitting if it was
-  void ClearTrails();  // forgets every past position (particles' and the emitter's)
+  void Stop(bool stopEmitting = true, bool withChildren = true);
+  void StopEmittingAndClear(bool withChildren = true);
+  void Clear(bool withChildren = true);        // removes every particle and trail, keeps emitting if it was
+  void ClearTrails(bool withChildren = true);  // forgets every past position (particles' and the emitter's)
 
   // ---- state ----
   bool IsEmitting() const { return emitting_; }
-  bool IsAlive() const;  // emitting, or particles or trail positions left
+  bool IsAlive(bool withChildren = true) const;  // emitting, or particles or trail positions left
   size_t ParticleCount() const { return particles_.size(); }
   float ClockTime() const { return time_; }  // seconds into the current loop
-  // Called once each time the effect ends by itself or by Stop/Clear (not when its object is
-  // deactivated); it may recycle the effect's object.
+  // Called once each time this effect's own particles end, by themselves or by Stop/Clear
+  // (not when its object is deactivated); it may recycle the effect's object.
   std::function<void()> onFinished;
 
   // ---- settings ----
@@ -99,6 +102,13 @@ class ParticleSystem : public Renderer {
     std::array<TrailPoint, kMaxTrailPoints> trail;
   };
 
+  template <class Fn>
+  void ForEach(bool withChildren, Fn fn);
+  void PlaySelf();
+  void StopSelf(bool clear);
+  void ClearSelf();
+  void ClearTrailsSelf();
+  bool AliveSelf() const { return emitting_ || !particles_.empty() || !emitterTrail_.empty(); }
   void AdvanceParticles(float dt);
   void AdvanceOne(ParticleState& p, float dt) const;
   void EmitDuring(float dt);

@@ -370,6 +370,27 @@ TEST_F(ParticleSystemTest, DeactivationClearsAndPlayOnAwakePlaysOnEveryActivatio
   EXPECT_FALSE(SceneGraph::Instance().AnyUpdateWanted()) << "a finished effect lets the loop sleep";
 }
 
+TEST_F(ParticleSystemTest, ACompoundEffectPlaysStopsAndLivesWithItsChildren) {
+  ParticleSystem* root = MakeSystem(Burst(3, 0.2f));
+  ParticleSettings longer = Burst(2, 1);
+  longer.playOnAwake = false;
+  auto* flash = SceneObject::Create("Flash", root->Object())->AddComponent<ParticleSystem>(longer);
+  root->Play();
+  EXPECT_TRUE(flash->IsEmitting());
+  Run(0.5f);
+  EXPECT_EQ(root->ParticleCount(), 0u);
+  EXPECT_FALSE(root->IsAlive(false));
+  EXPECT_TRUE(root->IsAlive()) << "its child still shows particles";
+  root->Clear();
+  EXPECT_FALSE(root->IsAlive());
+
+  root->Play(false);
+  EXPECT_FALSE(flash->IsEmitting()) << "only the effect itself";
+  flash->Play();
+  root->Stop();
+  EXPECT_FALSE(flash->IsEmitting());
+}
+
 TEST_F(ParticleSystemTest, UsesGameTimeUnlessToldToUseRealTime) {
   ParticleSettings s = Burst(3, 0.2f);
   ParticleSystem* game = MakeSystem(s);
