@@ -78,7 +78,9 @@ SqlError ErrorOf(PGresult* result, pg_conn* conn, const std::string& sql) {
   } else if (code == "23505") {
     kind = SqlError::Kind::UniqueViolation;
   }
-  std::string message = result ? PQresultErrorMessage(result) : PQerrorMessage(conn);
+  // the primary message only: the detail line may quote the values (an open id, say)
+  const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+  std::string message = primary ? primary : PQerrorMessage(conn);
   while (!message.empty() && message.back() == '\n') {
     message.pop_back();
   }

@@ -74,7 +74,7 @@ private:
 };
 
 void SqlDatabase::Transact(TxKind kind, const Work& work) {
-  constexpr int kAttempts = 8;
+  constexpr int kAttempts = 5;
   thread_local std::minstd_rand jitter(std::random_device{}());
   Lease lease(*this);
   SqlConnection& connection = *lease;

@@ -72,7 +72,7 @@ SqliteConnection::SqliteConnection(const std::string& path, const std::string& s
     _db = nullptr;
     throw SqlError(SqlError::Kind::Other, "cannot open SQLite database " + path + ": " + message);
   }
-  sqlite3_busy_timeout(_db, 10000);
+  sqlite3_busy_timeout(_db, 5000);
   Exec("PRAGMA journal_mode=WAL");
   Exec("PRAGMA synchronous=" + (synchronous == "NORMAL" ? std::string("NORMAL") : "FULL"));
   Exec("PRAGMA foreign_keys=ON");

@@ -139,6 +139,36 @@ TEST_P(ConcurrencyTest, SimultaneousUpdatesAndLoginsLoseNothing) {
   EXPECT_EQ(previous, data["totalcash"]);
 }
 
+TEST_P(ConcurrencyTest, SimultaneousBindsOfOneOpenIdLeaveOneOwner) {
+  constexpr int kPlayers = 16;
+  std::vector<int64_t> players;
+  for (int i = 0; i < kPlayers; ++i) {
+    players.push_back(NewPlayer());
+  }
+  std::mutex mutex;
+  std::vector<Json> answers(kPlayers);
+  Together(kPlayers, {_server->Port()}, [&](int index, Caller& caller) {
+    Json answer = caller.Call("bindWxOpenid", players[index], {{"openid", "oSHARED_WX"}});
+    std::lock_guard lock(mutex);
+    answers[index] = answer;
+  });
+  std::set<int64_t> owners;
+  for (int i = 0; i < kPlayers; ++i) {
+    ASSERT_EQ(answers[i]["ec"], 0) << answers[i].dump();
+    if (PlayerData(players[i])["openid"] == "oSHARED_WX") {
+      owners.insert(players[i]);
+    }
+  }
+  ASSERT_EQ(owners.size(), 1u);
+  for (int i = 0; i < kPlayers; ++i) {
+    if (players[i] != *owners.begin()) {
+      EXPECT_EQ(answers[i]["oldPlayerid"], *owners.begin()) << i;
+    } else {
+      EXPECT_FALSE(answers[i].contains("oldPlayerid"));
+    }
+  }
+}
+
 TEST_P(ConcurrencyTest, SimultaneousFirstLoginsGetDistinctPlayers) {
   std::mutex mutex;
   std::set<int64_t> ids;
