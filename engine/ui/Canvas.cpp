@@ -16,19 +16,19 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiParts.h"
 
 namespace engine {
 
 namespace {
 
 Canvas* EnabledCanvasOn(const SceneObject* o) {
-  auto* c = o->GetComponent<Canvas>();
+  auto* c = UiParts::Of(o).canvas;
   return c && c->Enabled() ? c : nullptr;
 }
 
 template <class T>
-T* EnabledOn(const SceneObject* o) {
-  auto* c = o->GetComponent<T>();
+T* Enabled(T* c) {
   return c && c->Enabled() ? c : nullptr;
 }
 
@@ -59,24 +59,26 @@ struct Painter {
   void Node(SceneObject* o, GraphicPaint paint, std::optional<Rect> clip) {
     // 1. Skip what is hidden or drawn as a layer of its own.
     if (!o->ActiveSelf()) return;
+    const UiParts& parts = UiParts::Of(o);
     if (o != layer.Object())
-      if (Canvas* c = EnabledCanvasOn(o); c && c->OverrideSorting()) return;
+      if (Canvas* c = Enabled(parts.canvas); c && c->OverrideSorting()) return;
     // 2. Inherited state: group opacity, press feedback scale.
-    if (auto* g = EnabledOn<CanvasGroup>(o)) paint.alpha *= g->Alpha();
+    if (auto* g = Enabled(parts.group)) paint.alpha *= g->Alpha();
     if (paint.alpha <= 0) return;
-    if (auto* s = o->GetComponent<Selectable>(); s && s->IsActiveAndEnabled() && s->VisualScale() != 1) {
+    if (auto* s = parts.selectable; s && s->IsActiveAndEnabled() && s->VisualScale() != 1) {
       float k = s->VisualScale();
       Vec2 centre = paint.ToScreen(o->Position());
       paint.offset = paint.offset * k + centre * (1 - k);
       paint.scale *= k;
     }
-    // 3. The object's own graphics, in component order.
-    auto& comps = o->Components();
-    for (size_t i = 0; i < comps.size(); ++i)
-      if (auto* g = dynamic_cast<Graphic*>(comps[i].get()); g && g->Enabled()) g->Paint(paint);
+    // 3. The object's own graphics, in component order (a copy: painting may add a component).
+    bool masks = Enabled(parts.mask) != nullptr;
+    const std::vector<Graphic*> graphics = parts.graphics;
+    for (Graphic* g : graphics)
+      if (g->Enabled()) g->Paint(paint);
     // 4. Children, clipped by this object's mask.
     std::optional<Rect> childClip = clip;
-    if (EnabledOn<RectMask>(o)) {
+    if (masks) {
       childClip = Intersect(clip, PaintedRect(paint, o, RectTransform::Of(o)));
       if (childClip->w <= 0 || childClip->h <= 0) return;
       device.SetClipRect(&*childClip);
@@ -93,24 +95,26 @@ struct HitTester {
   SceneObject* Node(SceneObject* o) const {
     // 1. Hidden, separate, input-off and pass-through subtrees take no hits.
     if (!o->ActiveSelf()) return nullptr;
+    const UiParts& parts = UiParts::Of(o);
     if (o != layer.Object()) {
-      Canvas* c = EnabledCanvasOn(o);
+      Canvas* c = Enabled(parts.canvas);
       if (c && (c->OverrideSorting() || !c->RaycastEnabled())) return nullptr;
     }
-    if (auto* g = EnabledOn<CanvasGroup>(o); g && !g->BlocksRaycasts()) return nullptr;
-    auto* rt = o->GetComponent<RectTransform>();
+    if (auto* g = Enabled(parts.group); g && !g->BlocksRaycasts()) return nullptr;
+    RectTransform* rt = parts.rect;
     Vec2 local = o->InverseTransformPoint(world).XY();
     bool inside = rt && rt->GetRect().Contains(local);
+    bool masks = Enabled(parts.mask) != nullptr;
     // 2. Children first, last sibling first (it is drawn on top); a mask limits them.
-    if (inside || !EnabledOn<RectMask>(o)) {
+    if (inside || !masks) {
       auto& ch = o->Children();
       for (size_t i = ch.size(); i-- > 0;)
         if (SceneObject* hit = Node(ch[i])) return hit;
     }
     // 3. Then the object's own raycast-target graphics.
     if (!inside) return nullptr;
-    for (auto& c : o->Components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled() && g->RaycastTarget()) return o;
+    for (Graphic* g : UiParts::Of(o).graphics)
+      if (g->Enabled() && g->RaycastTarget()) return o;
     return nullptr;
   }
 };
@@ -179,7 +183,7 @@ const Camera* Canvas::DrawingCamera() const {
 
 float Canvas::ScaleFactor() const {
   const Canvas* root = RootCanvas();
-  auto* scaler = root->Object()->GetComponent<CanvasScaler>();
+  auto* scaler = root->Object()->GetComponent<CanvasScaler>();  // once per query, on the root only
   float f = scaler && scaler->Enabled() ? scaler->ScaleFactor() : 1.f;
   return f > 0 ? f : 1.f;
 }
@@ -221,8 +225,10 @@ void Canvas::PlaceRoot() {
 namespace {
 void LayoutNode(SceneObject* o) {
   if (!o->ActiveSelf()) return;
-  if (auto* rt = o->GetComponent<RectTransform>()) rt->Refresh();
-  if (auto* lg = EnabledOn<LayoutGroup>(o)) lg->Arrange();
+  const UiParts& parts = UiParts::Of(o);
+  LayoutGroup* lg = Enabled(parts.layout);
+  if (parts.rect) parts.rect->Refresh();
+  if (lg) lg->Arrange();
   for (size_t i = 0; i < o->Children().size(); ++i) LayoutNode(o->Children()[i]);
 }
 }  // namespace
@@ -241,7 +247,7 @@ void Canvas::UpdateAllLayouts() {
 }
 
 bool Canvas::RaycastEnabled() const {
-  auto* r = Object()->GetComponent<GraphicRaycaster>();
+  auto* r = UiParts::Of(Object()).raycaster;
   return !r || r->Enabled();
 }
 
@@ -264,7 +270,8 @@ int Canvas::CanvasLayer() const { return Object()->Layer(); }
 
 void Canvas::DrawCanvas(DrawContext& ctx) {
   if (!layoutFresh_) UpdateLayout();
-  GraphicPaint paint{ctx.device, *RootCanvas(), 1.f, 1.f, Vec2{}};
+  const Canvas* root = RootCanvas();
+  GraphicPaint paint{ctx.device, *root, root->DrawingCamera(), root->ScaleFactor(), 1.f, 1.f, Vec2{}};
   paint.alpha = Object()->Parent() ? CanvasGroup::InheritedAlpha(Object()->Parent()) : 1.f;
   Painter p{*this, ctx.device};
   p.Node(Object(), paint, std::nullopt);

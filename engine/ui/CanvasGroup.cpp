@@ -5,6 +5,7 @@
 #include "engine/core/Redraw.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiParts.h"
 
 namespace engine {
 
@@ -33,20 +34,20 @@ void CanvasGroup::RefreshControls() {
 
 bool CanvasGroup::AllowsInteraction(const SceneObject* object) {
   for (const SceneObject* o = object; o; o = o->Parent())
-    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->Enabled() && !g->interactable_) return false;
+    if (auto* g = UiParts::Of(o).group; g && g->Enabled() && !g->interactable_) return false;
   return true;
 }
 
 bool CanvasGroup::AllowsRaycasts(const SceneObject* object) {
   for (const SceneObject* o = object; o; o = o->Parent())
-    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->Enabled() && !g->blocksRaycasts_) return false;
+    if (auto* g = UiParts::Of(o).group; g && g->Enabled() && !g->blocksRaycasts_) return false;
   return true;
 }
 
 float CanvasGroup::InheritedAlpha(const SceneObject* object) {
   float a = 1;
   for (const SceneObject* o = object; o; o = o->Parent())
-    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->Enabled()) a *= g->alpha_;
+    if (auto* g = UiParts::Of(o).group; g && g->Enabled()) a *= g->alpha_;
   return a;
 }
 

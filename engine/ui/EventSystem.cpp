@@ -16,6 +16,7 @@
 #include "engine/ui/Collider2D.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiParts.h"
 
 namespace engine {
 
@@ -25,30 +26,23 @@ bool LayerIn(int layer, int mask) { return layer >= 0 && layer < 32 && (mask & (
 
 // The nearest object, from `from` up, with an enabled handler wanting presses (or drags).
 SceneObject* FindHandlerObject(SceneObject* from, bool press) {
-  for (SceneObject* o = from; o; o = o->Parent()) {
-    auto& comps = o->Components();
-    for (size_t i = 0; i < comps.size(); ++i) {
-      auto* h = dynamic_cast<PointerHandler*>(comps[i].get());
-      if (h && comps[i]->IsActiveAndEnabled() && (press ? h->WantsPress() : h->WantsDrag())) return o;
-    }
-  }
+  for (SceneObject* o = from; o; o = o->Parent())
+    for (const UiParts::Handler& h : UiParts::Of(o).handlers)
+      if (h.component->IsActiveAndEnabled() && (press ? h.handler->WantsPress() : h.handler->WantsDrag())) return o;
   return nullptr;
 }
 
 // Calls `fn` on every enabled handler of the object.
 void Send(SceneObject* o, const std::function<void(PointerHandler&)>& fn) {
   if (!o) return;
-  auto& comps = o->Components();
-  for (size_t i = 0; i < comps.size(); ++i) {
-    auto* h = dynamic_cast<PointerHandler*>(comps[i].get());
-    if (h && comps[i]->IsActiveAndEnabled()) fn(*h);
-  }
+  const std::vector<UiParts::Handler> handlers = UiParts::Of(o).handlers;  // a handler may add components
+  for (const UiParts::Handler& h : handlers)
+    if (h.component->IsActiveAndEnabled()) fn(*h.handler);
 }
 
 bool UsesThreshold(SceneObject* o) {
-  for (auto& c : o->Components())
-    if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->IsActiveAndEnabled() && h->WantsDrag())
-      return h->UsesDragThreshold();
+  for (const UiParts::Handler& h : UiParts::Of(o).handlers)
+    if (h.component->IsActiveAndEnabled() && h.handler->WantsDrag()) return h.handler->UsesDragThreshold();
   return true;
 }
 

@@ -4,13 +4,17 @@
 #include <numbers>
 
 #include "engine/core/Redraw.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
-Vec2 GraphicPaint::ToScreen(Vec3 world) const { return canvas.WorldToScreen(world) * scale + offset; }
+Vec2 GraphicPaint::ToScreen(Vec3 world) const {
+  Vec2 s = camera ? camera->WorldToScreenPoint(world).XY() : world.XY();
+  return s * scale + offset;
+}
 
 void Graphic::SetColor(Color c) {
   if (c == color_) return;

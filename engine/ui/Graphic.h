@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class RectTransform;
 class RenderDevice;
@@ -16,7 +17,9 @@ class RenderDevice;
 // What a canvas hands each graphic as it draws: the device, the mapping and the inherited state.
 struct GraphicPaint {
   RenderDevice& device;
-  const Canvas& canvas;  // the root canvas (its world-to-screen mapping)
+  const Canvas& canvas;  // the root canvas
+  const Camera* camera;  // its drawing camera (null: canvas world space is screen pixels)
+  float scaleFactor;     // its pixels per canvas unit
   float alpha = 1;       // product of the CanvasGroup alphas above
   // A press feedback scale of the subtree: screen' = screen * scale + offset.
   float scale = 1;

@@ -6,31 +6,32 @@
 #include "engine/core/Redraw.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiParts.h"
 
 namespace engine {
 
 RectTransform* RectTransform::Of(SceneObject* object) {
   if (!object) return nullptr;
-  if (auto* rt = object->GetComponent<RectTransform>()) return rt;
+  if (auto* rt = UiParts::Of(object).rect) return rt;
   return object->AddComponent<RectTransform>();
 }
 
 // ---- the rule -----------------------------------------------------------------------------------
 
 bool RectTransform::DrivenByCanvas() const {
-  auto* c = Object()->GetComponent<Canvas>();
+  auto* c = UiParts::Of(Object()).canvas;
   return c && c->IsRootCanvas();
 }
 
 Rect RectTransform::ParentRect() const {
   SceneObject* parent = Object()->Parent();
   if (!parent) return {};
-  auto* prt = parent->GetComponent<RectTransform>();
+  auto* prt = UiParts::Of(parent).rect;
   return prt ? prt->GetRect() : Rect{};
 }
 
 Vec2 RectTransform::Size() const {
-  if (DrivenByCanvas()) return Object()->GetComponent<Canvas>()->Size();
+  if (DrivenByCanvas()) return UiParts::Of(Object()).canvas->Size();
   Rect p = ParentRect();
   return {p.w * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, p.h * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
 }
@@ -178,7 +179,7 @@ void RectTransform::GetWorldCorners(Vec3 out[4]) const {
 
 Canvas* RectTransform::GetCanvas() const {
   for (SceneObject* o = Object(); o; o = o->Parent())
-    if (auto* c = o->GetComponent<Canvas>(); c && c->Enabled()) return c;
+    if (auto* c = UiParts::Of(o).canvas; c && c->Enabled()) return c;
   return nullptr;
 }
 

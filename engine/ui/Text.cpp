@@ -76,7 +76,7 @@ void Text::Paint(GraphicPaint& paint) {
   // 1. Rasterise at the canvas scale.
   if (text_.empty()) return;
   Rect r = GetRectTransform()->GetRect();
-  const float ppu = paint.canvas.ScaleFactor();
+  const float ppu = paint.scaleFactor;
   TextImage img = TextRenderer::Instance().Render(paint.device, text_, RenderStyle(ppu, r.w));
   if (!img.texture || img.width <= 0 || img.height <= 0) return;
   // 2. Place the image in the rectangle by the alignment, in local units.
