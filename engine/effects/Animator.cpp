@@ -178,6 +178,10 @@ void Animator::Take(const AnimatorTransition& t, float normalizedTime) {
 }
 
 void Animator::Enter(int state, float stateTime) {
+  if (sleeping_) {  // the rest's time belonged to the state being left
+    sleeping_ = false;
+    lastClock_ = Clock();
+  }
   state_ = state;
   stateTime_ = stateTime;
   completedRaised_ = false;

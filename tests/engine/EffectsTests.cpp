@@ -558,6 +558,10 @@ TEST_F(AnimatorTest, NormalizedTimeReachesOneAtTheClipLengthAndGrowsPastIt) {
   EXPECT_FALSE(a->WantsUpdate());
   Time::Advance(0.5);  // while it sleeps the clock still counts
   EXPECT_NEAR(a->CurrentNormalizedTime(), 3, 1e-3);
+  a->Play("Move");
+  EXPECT_FLOAT_EQ(a->CurrentNormalizedTime(), 0) << "a state entered after a rest starts at its start";
+  Run(0.25f);
+  EXPECT_NEAR(a->CurrentNormalizedTime(), 0.5f, 1e-3);
 
   // A looping state counts its loops, and speed scales its clock.
   AnimationClip loop(0.5f, true);
