@@ -57,8 +57,8 @@ struct Painter {
   RenderDevice& device;
 
   void Node(SceneObject* o, GraphicPaint paint, std::optional<Rect> clip) {
-    // 1. Skip what is hidden or drawn as a layer of its own.
-    if (!o->ActiveSelf()) return;
+    // 1. Skip what is hidden, going at the end of the frame, or drawn as a layer of its own.
+    if (!o->ActiveSelf() || o->IsDestroyed()) return;
     const UiParts& parts = UiParts::Of(o);
     if (o != layer.Object())
       if (Canvas* c = Enabled(parts.canvas); c && c->OverrideSorting()) return;
@@ -93,8 +93,8 @@ struct HitTester {
   Vec3 world;
 
   SceneObject* Node(SceneObject* o) const {
-    // 1. Hidden, separate, input-off and pass-through subtrees take no hits.
-    if (!o->ActiveSelf()) return nullptr;
+    // 1. Hidden, going, separate, input-off and pass-through subtrees take no hits.
+    if (!o->ActiveSelf() || o->IsDestroyed()) return nullptr;
     const UiParts& parts = UiParts::Of(o);
     if (o != layer.Object()) {
       Canvas* c = Enabled(parts.canvas);

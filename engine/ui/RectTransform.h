@@ -9,7 +9,7 @@
 //    to a point of the parent; different anchors stretch it with the parent.
 //  - size = parent size * (anchorMax - anchorMin) + sizeDelta, per axis.
 //  - pivot is the fraction of the element's own rectangle that sits at its position:
-//    Rect() = {-pivot.x * w, -pivot.y * h, w, h}.
+//    GetRect() = {-pivot.x * w, -pivot.y * h, w, h}.
 //  - The anchor reference point is the point of the parent's rectangle at
 //    lerp(anchorMin, anchorMax, pivot); anchoredPosition is the pivot's offset from it.
 //  - The object's localPosition IS the pivot relative to the parent's pivot:

@@ -746,6 +746,18 @@ TEST_F(UiScrollTest, InertiaGlidesAndStopsAtTheEnd) {
   EXPECT_EQ(scroll->Velocity(), (Vec2{}));
 }
 
+TEST_F(UiScrollTest, RowsRebuiltInOneFrameStackFromTheTop) {
+  AddRows(3);
+  // Destroyed rows stay until the end of the frame; the new ones must not stack below them.
+  for (SceneObject* row : content->Object()->Children()) SceneObject::Destroy(row);
+  AddRows(2);
+  EXPECT_NEAR(content->Size().y, 100, kEps);
+  ExpectRectNear(Rt(content->Object()->Children()[3])->ScreenRect(), {160, 740, 400, 50});
+  EXPECT_EQ(EventSystem::Instance().RaycastUI({360, 760}), content->Object()->Children()[3]);
+  SceneGraph::Instance().FlushDestroyed();
+  EXPECT_EQ(content->Object()->Children().size(), 2u);
+}
+
 TEST_F(UiScrollTest, HorizontalPagesUseNormalizedPositions) {
   // Five 400-wide pages side by side: 1600 units of travel; normalized 0 = first page shown.
   scroll->horizontal = true;
