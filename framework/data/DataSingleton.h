@@ -18,6 +18,7 @@
 // Static members are per manager class.
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/scene/SceneObject.h"
 #include "framework/core/RecordText.h"

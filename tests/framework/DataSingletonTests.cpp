@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "FrameworkTestSupport.h"
 #include "SampleRecords.h"
 #include "engine/json/Json.h"
@@ -150,6 +152,46 @@ TEST_F(DataSingletonTest, AnUnreadableStoredRecordIsKeptAsideAndTheManagerStarts
     std::string error;
     ASSERT_TRUE(Engine::Instance().Init({.device = engine::DeviceKind::Null, .manualClock = true}, error));
   }
+}
+
+// Runs SQL on the save store's own connection (to make the store misbehave).
+void Sql(const std::string& sql) {
+  char* error = nullptr;
+  ASSERT_EQ(sqlite3_exec(engine::SaveStore::Default().Database().Handle(), sql.c_str(), nullptr, nullptr, &error),
+            SQLITE_OK)
+      << (error ? error : "");
+}
+
+TEST_F(DataSingletonTest, AnUnreadableRecordThatCannotBeKeptAsideIsNeverWrittenOver) {
+  const std::string corrupt = R"({"coins": "five"})";
+  Store().Save("SampleData", corrupt);
+  Sql("CREATE TEMP TRIGGER no_room BEFORE INSERT ON records WHEN NEW.key LIKE '%.corrupt.%' "
+      "BEGIN SELECT RAISE(ABORT, 'no room'); END;");
+  fwtest::LogCapture log;
+  SampleManager* sample = SampleManager::Instance();
+  OtherManager::Instance()->data.level = 3;
+  EXPECT_EQ(sample->data, Defaults());
+  EXPECT_TRUE(sample->WritesHeld());
+  EXPECT_EQ(log.CountContaining("SampleData"), 2u);  // the store's failure, then the manager's line
+  EXPECT_TRUE(CorruptKeys("SampleData").empty());
+  // Neither an explicit save nor the pause writes over the one stored copy; the others save.
+  EXPECT_FALSE(sample->Save());
+  Engine::Instance().SetPaused(true);
+  EXPECT_EQ(Store().Load("SampleData"), corrupt);
+  EXPECT_EQ(Stored<OtherData>("OtherData").level, 3);
+}
+
+TEST_F(DataSingletonTest, AStoreThatCannotBeReadStartsFromTheDefaultsAndHoldsTheWrites) {
+  Store().Save("SampleData", R"({"coins": 5000})");
+  Sql("ALTER TABLE records RENAME TO records_away");
+  fwtest::LogCapture log;
+  SampleManager* sample = SampleManager::Instance();
+  EXPECT_EQ(sample->data, Defaults());
+  EXPECT_TRUE(sample->WritesHeld());
+  EXPECT_EQ(log.CountContaining("could not be read from the save store"), 1u);
+  Sql("ALTER TABLE records_away RENAME TO records");  // the store recovers
+  Engine::Instance().SetPaused(true);
+  EXPECT_EQ(Stored<SampleData>("SampleData").coins, 5000);  // the player's record survives
 }
 
 TEST_F(DataSingletonTest, ClearAllDeletesOnlyThatManagersKeyAtEveryLaterPause) {

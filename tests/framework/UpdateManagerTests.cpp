@@ -166,3 +166,15 @@ TEST_F(UpdateManagerTest, DestroyingAnUpdatableComponentUnregistersIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UpdateManagerTest, TheEngineFrameLoopDrivesTheTick) {
+  std::vector<uint64_t> frames;
+  Listener listener{&frames, nullptr, ""};
+  UpdateManager::Instance()->AddEvent(&listener, &Listener::Tick);
+  for (int i = 0; i < 121; ++i) engine::Engine::Instance().RunFrame();  // 1/60 s each
+  EXPECT_EQ(frames, (std::vector<uint64_t>{1, 61, 121}));
+}
+
+}  // namespace
