@@ -48,13 +48,9 @@ const char* OrderReview::StatusText(int status) {
 std::string OrderReview::List(std::optional<int64_t> status) {
   SqlRows rows;
   _db.Run([&](SqlConnection& connection) {
-    std::string sql = "SELECT id, player_id, degree, cash, status, insert_time, updated_at, openid FROM orders";
-    SqlParams params;
-    if (status) {
-      sql += " WHERE status = ?";
-      params.push_back(*status);
-    }
-    rows = connection.Query(sql + " ORDER BY id", params);
+    const std::string select = "SELECT id, player_id, degree, cash, status, insert_time, updated_at, openid FROM orders";
+    rows = status ? connection.Query(select + " WHERE status = ? ORDER BY id", {*status})
+                  : connection.Query(select + " ORDER BY id", {});
   });
   std::string out = "orderid\tplayer\tdegree\tcash\tstatus\tinsertTime\tupdated\topenid\n";
   for (const auto& row : rows) {

@@ -33,7 +33,11 @@ SqlDatabase::SqlDatabase(Factory factory, size_t poolSize)
 
 std::unique_ptr<SqlConnection> SqlDatabase::Acquire() {
   std::unique_lock lock(_mutex);
-  _returned.wait(lock, [this] { return !_idle.empty() || _open < _poolSize; });
+  if (_idle.empty() && _open >= _poolSize) {
+    ++_waiting;
+    _returned.wait(lock, [this] { return !_idle.empty() || _open < _poolSize; });
+    --_waiting;
+  }
   if (!_idle.empty()) {
     auto connection = std::move(_idle.back());
     _idle.pop_back();
@@ -46,7 +50,9 @@ std::unique_ptr<SqlConnection> SqlDatabase::Acquire() {
   } catch (...) {
     lock.lock();
     --_open;
-    _returned.notify_one();
+    if (_waiting > 0) {
+      _returned.notify_one();
+    }
     throw;
   }
 }
@@ -58,7 +64,9 @@ void SqlDatabase::Release(std::unique_ptr<SqlConnection> connection) {
   } else {
     --_open;
   }
-  _returned.notify_one();
+  if (_waiting > 0) {  // a wake-up costs a system call: only when someone waits
+    _returned.notify_one();
+  }
 }
 
 // Hands a connection back to the pool however the work ends.

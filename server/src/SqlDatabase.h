@@ -43,6 +43,7 @@ private:
   Factory _factory;
   size_t _poolSize;
   size_t _open = 0;
+  size_t _waiting = 0;
   std::vector<std::unique_ptr<SqlConnection>> _idle;
   std::mutex _mutex;
   std::mutex _writer;

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
+
 namespace gwnet {
 
 namespace {
@@ -64,6 +66,9 @@ CREATE INDEX IF NOT EXISTS week_scores_by_value ON week_scores(week, value DESC,
 }  // namespace
 
 SqliteConnection::SqliteConnection(const std::string& path, const std::string& synchronous) {
+  // memory statistics take a process-wide mutex on every allocation: off, before first use
+  static std::once_flag configured;
+  std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   int code = sqlite3_open_v2(path.c_str(), &_db, flags, nullptr);
   if (code != SQLITE_OK) {
