@@ -107,31 +107,31 @@ void SceneGraph::RunStarts() {
   }
 }
 
-void SceneGraph::RunUpdates() {
-  RunStarts();
+// Calls `fn` on every component of the live objects, in creation order, that `want` accepts;
+// stops looking at an object once a call destroyed it.
+template <class Want, class Fn>
+void SceneGraph::ForEachComponent(Want want, Fn fn) {
   const size_t n = objects_.size();
   for (size_t i = 0; i < n; ++i) {
     SceneObject* o = objects_[i].get();
     if (!o || o->destroyRequested_) continue;
     for (size_t k = 0; k < o->components_.size(); ++k) {
       Component* c = o->components_[k].get();
-      if (c->wantsUpdate_ && c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) c->Update();
-      if (!objects_[i]) break;  // destroyed by its own Update
+      if (!c->destroyed_ && want(c)) fn(c);
+      if (!objects_[i]) break;  // destroyed by the call
     }
   }
 }
 
+void SceneGraph::RunUpdates() {
+  RunStarts();
+  ForEachComponent([](Component* c) { return c->wantsUpdate_ && c->started_ && c->IsActiveAndEnabled(); },
+                   [](Component* c) { c->Update(); });
+}
+
 void SceneGraph::RunLateUpdates() {
-  const size_t n = objects_.size();
-  for (size_t i = 0; i < n; ++i) {
-    SceneObject* o = objects_[i].get();
-    if (!o || o->destroyRequested_) continue;
-    for (size_t k = 0; k < o->components_.size(); ++k) {
-      Component* c = o->components_[k].get();
-      if (c->wantsUpdate_ && c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) c->LateUpdate();
-      if (!objects_[i]) break;
-    }
-  }
+  ForEachComponent([](Component* c) { return c->wantsUpdate_ && c->started_ && c->IsActiveAndEnabled(); },
+                   [](Component* c) { c->LateUpdate(); });
 }
 
 bool SceneGraph::AnyUpdateWanted() const {
@@ -145,29 +145,13 @@ bool SceneGraph::AnyUpdateWanted() const {
 }
 
 void SceneGraph::SendApplicationPause(bool paused) {
-  const size_t n = objects_.size();
-  for (size_t i = 0; i < n; ++i) {
-    SceneObject* o = objects_[i].get();
-    if (!o || !o->ActiveInHierarchy()) continue;
-    for (size_t k = 0; k < o->components_.size(); ++k) {
-      Component* c = o->components_[k].get();
-      if (c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
-      if (!objects_[i]) break;
-    }
-  }
+  ForEachComponent([](Component* c) { return c->IsActiveAndEnabled(); },
+                   [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void SceneGraph::SendApplicationQuit() {
-  const size_t n = objects_.size();
-  for (size_t i = 0; i < n; ++i) {
-    SceneObject* o = objects_[i].get();
-    if (!o || !o->ActiveInHierarchy()) continue;
-    for (size_t k = 0; k < o->components_.size(); ++k) {
-      Component* c = o->components_[k].get();
-      if (c->IsActiveAndEnabled()) c->OnApplicationQuit();
-      if (!objects_[i]) break;
-    }
-  }
+  ForEachComponent([](Component* c) { return c->IsActiveAndEnabled(); },
+                   [](Component* c) { c->OnApplicationQuit(); });
 }
 
 // ---- scenes -----------------------------------------------------------------------------------

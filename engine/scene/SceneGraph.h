@@ -82,6 +82,8 @@ class SceneGraph {
   void DestroyNow(SceneObject* o);
   void ReplaceScene(const SceneInfo& s);
   void ComponentEnabled(Component* c);
+  template <class Want, class Fn>
+  void ForEachComponent(Want want, Fn fn);
 
   struct Scene {
     SceneInfo info;
