@@ -93,19 +93,22 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 
-# 5. wrk scripts: one POST body per action
+# 5. wrk scripts: each reads its POST body from a file, the same file the check below posts
 post_script() {  # name body
+  printf '%s' "$2" >"$work/$1.json"
   cat >"$work/$1.lua" <<LUA
+local file = io.open("$work/$1.json", "rb")
 wrk.method = "POST"
-wrk.body = '$2'
+wrk.body = file:read("*a")
+file:close()
 wrk.headers["Content-Type"] = "application/json;charset=utf-8"
 LUA
+  curl -s -X POST --data-binary @"$work/$1.json" "http://127.0.0.1:$server_port/" | grep -q '"ec":0' ||
+    { echo "server_load: $1 is refused: $(curl -s -X POST --data-binary @"$work/$1.json" "http://127.0.0.1:$server_port/")" >&2; exit 1; }
 }
 fields='[\"nickname\",\"avatarurl\",\"totalcash\",\"videonum\",\"loginday\",\"continuousloginday\",\"totalpay\",\"withdrawalrecord\",\"maxlevel\",\"openid\"]'
 post_script getPlayerData "{\"action\":\"getPlayerData\",\"playerid\":$player,$envelope,\"info\":\"$fields\"}"
 post_script login "{\"action\":\"login\",\"playerid\":$player,$envelope}"
-curl -s -X POST --data-binary @<(sed -n "s/^wrk.body = '\(.*\)'$/\1/p" "$work/getPlayerData.lua") \
-  "http://127.0.0.1:$server_port/" | grep -q '"ec":0' || { echo "server_load: getPlayerData failed" >&2; exit 1; }
 
 # 6. measure: requests/s and p99 from wrk's latency distribution. The three targets take
 #    turns for ROUNDS rounds, so that a busy machine weighs on all of them alike; the median
@@ -127,6 +130,9 @@ for round in $(seq "$rounds"); do
   measure getPlayerData "http://127.0.0.1:$server_port/" "$work/getPlayerData.lua"
   measure login "http://127.0.0.1:$server_port/" "$work/login.lua"
 done
+refused="$(grep -c ' ec=[1-9]' "$work/server.log" || true)"
+answered="$(grep -c ' action=' "$work/server.log" || true)"
+echo "gwnet-server answers: $answered, of which with a non-zero ec: $refused"
 python3 - "$work" <<'PY'
 import sys
 work = sys.argv[1]

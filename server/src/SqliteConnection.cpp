@@ -171,11 +171,10 @@ SqlRows SqliteConnection::Query(const std::string& sql, const SqlParams& params)
   return rows;
 }
 
-void SqliteConnection::Begin(TxKind kind) {
-  Exec(kind == TxKind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
-}
+// Prepared like any statement, so a transaction costs no parsing.
+void SqliteConnection::Begin(TxKind kind) { Query(kind == TxKind::Write ? "BEGIN IMMEDIATE" : "BEGIN", {}); }
 
-void SqliteConnection::Commit() { Exec("COMMIT"); }
+void SqliteConnection::Commit() { Query("COMMIT", {}); }
 
 void SqliteConnection::Rollback() {
   if (!sqlite3_get_autocommit(_db)) {
