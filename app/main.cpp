@@ -15,6 +15,7 @@
 #include "engine/app/EngineServices.h"
 #include "engine/core/Assets.h"
 #include "engine/driver/HeadlessDriver.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/SaveStore.h"
@@ -36,7 +37,9 @@ int main(int argc, char** argv) {
   // 2. Folders and seed.
   if (!opt.assetsDir.empty()) engine::Assets::SetRoot(opt.assetsDir);
   if (!opt.settingsDir.empty()) engine::Assets::SetSettingsDir(opt.settingsDir);
-  engine::SaveStore::Open(engine::DataDir::Resolve(opt.dataDir));
+  const std::string dataDir = engine::DataDir::Resolve(opt.dataDir);
+  engine::SaveStore::Open(dataDir);
+  engine::TextureCache::SetDiskCacheDir(dataDir + "/cache/art");
   engine::Random::Global().Seed(opt.seed ? *opt.seed : engine::Random::SeedFromClock());
   if (opt.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
 

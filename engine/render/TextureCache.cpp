@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
+#include "engine/util/Md5.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -87,7 +88,71 @@ std::string FixGradientUnits(std::string svg) {
   return svg;
 }
 
+SDL_Surface* RasteriseSvgFile(const std::string& path, int w, int h, bool& missing);
+
+// ---- the disk cache of rasters ----
+// One file per raster: "NBRGBA1" and the width and height as text, a newline, then RGBA8 rows.
+std::string& DiskCacheDir() {
+  static std::string dir;
+  return dir;
+}
+
+std::string DiskCacheFile(const std::string& path, int w, int h) {
+  if (DiskCacheDir().empty()) return {};
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec) return {};
+  auto mtime = std::filesystem::last_write_time(path, ec);
+  if (ec) return {};
+  std::string key = path + "|" + std::to_string(size) + "|" +
+                    std::to_string(mtime.time_since_epoch().count()) + "|" + std::to_string(w) + "x" + std::to_string(h);
+  return DiskCacheDir() + "/" + Md5Hex(key) + ".rgba";
+}
+
+SDL_Surface* ReadCachedRaster(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string magic;
+  int w = 0, h = 0;
+  if (!(in >> magic >> w >> h) || magic != "NBRGBA1" || w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
+  in.get();  // the newline
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  for (int y = 0; y < h && in; ++y) in.read(static_cast<char*>(s->pixels) + size_t(y) * s->pitch, std::streamsize(w) * 4);
+  if (!in) {
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return s;
+}
+
+void WriteCachedRaster(const std::string& file, SDL_Surface* surface) {
+  std::vector<uint8_t> rgba;
+  if (!SurfacePixels(surface, rgba)) return;
+  std::error_code ec;
+  std::filesystem::create_directories(DiskCacheDir(), ec);
+  std::string tmp = file + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << "NBRGBA1 " << surface->w << " " << surface->h << "\n";
+    out.write(reinterpret_cast<const char*>(rgba.data()), std::streamsize(rgba.size()));
+    if (!out) return;
+  }
+  std::filesystem::rename(tmp, file, ec);  // a reader sees the old file or the whole new one
+}
+
 SDL_Surface* RasteriseSvg(const std::string& path, int w, int h, bool& missing) {
+  std::string cached = DiskCacheFile(path, w, h);
+  if (!cached.empty())
+    if (SDL_Surface* s = ReadCachedRaster(cached)) {
+      missing = false;
+      return s;
+    }
+  SDL_Surface* s = RasteriseSvgFile(path, w, h, missing);
+  if (s && !cached.empty()) WriteCachedRaster(cached, s);
+  return s;
+}
+
+SDL_Surface* RasteriseSvgFile(const std::string& path, int w, int h, bool& missing) {
   std::ifstream in(path, std::ios::binary);
   missing = !in;
   if (!in) return nullptr;
@@ -135,6 +200,8 @@ struct TextureCache::Impl {
     if (reported.insert(path).second) LogWarn("art '" + path + "' " + why + "; drawing a placeholder");
   }
 };
+
+void TextureCache::SetDiskCacheDir(std::string dir) { DiskCacheDir() = std::move(dir); }
 
 TextureCache& TextureCache::Instance() {
   static TextureCache cache;

@@ -40,6 +40,12 @@ class TextureCache {
   void SetByteBudget(size_t bytes);    // default 192 MB
   void Clear();                        // frees every texture it holds
 
+  // Keeps the rasters of SVG files in `dir` as well, so that the next start reads pixels
+  // instead of rasterising (a full-screen SVG takes tens of milliseconds). A cached raster is
+  // used only while the SVG's size and modification time are those it was made from. Empty:
+  // no disk cache (the default).
+  static void SetDiskCacheDir(std::string dir);
+
  private:
   TextureCache();
   struct Impl;
