@@ -1,5 +1,6 @@
 #include "PostgresCluster.h"
 
+#include <fcntl.h>
 #include <libpq-fe.h>
 #include <netinet/in.h>
 #include <pwd.h>
@@ -136,9 +137,47 @@ void PostgresCluster::Start() {
   if (_postmaster == 0) {
     throw std::runtime_error("PostgreSQL did not start; see " + _dir + "/server.log");
   }
+  StartReaper();
+}
+
+// A child that waits for the end of this process (the end of a pipe only this process holds)
+// and then stops the postmaster and removes the folder: a test program killed by a time-out
+// or a closed pipe leaves no cluster behind. Only async-signal-safe calls after fork.
+void PostgresCluster::StartReaper() {
+  int link[2];
+  if (pipe2(link, O_CLOEXEC) != 0) {
+    return;
+  }
+  pid_t postmaster = _postmaster;
+  const char* dir = _dir.c_str();
+  pid_t reaper = fork();
+  if (reaper == 0) {
+    setpgid(0, 0);  // a Ctrl-C for the tests is not for the reaper
+    close(link[1]);
+    char byte;
+    while (read(link[0], &byte, 1) > 0) {
+    }
+    kill(postmaster, SIGINT);
+    for (int i = 0; i < 600 && kill(postmaster, 0) == 0; ++i) {
+      usleep(50000);
+    }
+    execl("/bin/rm", "rm", "-rf", dir, static_cast<char*>(nullptr));
+    _exit(0);
+  }
+  close(link[0]);
+  if (reaper > 0) {
+    _reaper = reaper;  // the write end stays open, unused, for the life of this process
+  } else {
+    close(link[1]);
+  }
 }
 
 void PostgresCluster::Stop() {
+  if (_reaper > 0) {
+    kill(_reaper, SIGKILL);
+    waitpid(_reaper, nullptr, 0);
+    _reaper = 0;
+  }
   if (_postmaster > 0) {
     kill(_postmaster, SIGINT);  // fast shutdown
     for (int i = 0; i < 300 && kill(_postmaster, 0) == 0; ++i) {

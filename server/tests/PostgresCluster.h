@@ -25,11 +25,13 @@ private:
   PostgresCluster() = default;
   void Start();
   void Stop();
+  void StartReaper();
 
   std::string _bin;
   std::string _dir;
   int _port = 0;
   pid_t _postmaster = 0;
+  pid_t _reaper = 0;  // stops the cluster should this process die without stopping it
   int _databases = 0;
 };
 
