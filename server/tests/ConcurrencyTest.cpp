@@ -137,6 +137,21 @@ TEST_P(ConcurrencyTest, SimultaneousUpdatesAndLoginsLoseNothing) {
   }
   EXPECT_GT(entries, 0);
   EXPECT_EQ(previous, data["totalcash"]);
+
+  // the next day: simultaneous logins count it once, beside the videos
+  StopServer();
+  StartServer({"--clock-shift", "86400"});
+  Together(kThreads, {_server->Port()}, [&](int, Caller& caller) {
+    for (int round = 0; round < 5; ++round) {
+      failures += caller.Call("login", player)["ec"] != 0;
+      failures += caller.Call("updatePlayerData", player, {{"event", "videonum"}})["ec"] != 0;
+    }
+  });
+  EXPECT_EQ(failures, 0);
+  data = PlayerData(player);
+  EXPECT_EQ(data["loginday"], 2);
+  EXPECT_EQ(data["continuousloginday"], 2);
+  EXPECT_EQ(data["videonum"], kThreads * (kRounds + 5));
 }
 
 TEST_P(ConcurrencyTest, SimultaneousBindsOfOneOpenIdLeaveOneOwner) {
