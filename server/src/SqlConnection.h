@@ -4,40 +4,17 @@
 // nothing for NULL) and is converted by the reader.
 
 #include <cstdint>
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "SqlError.h"
+#include "SqlRow.h"
 
 namespace gwnet {
 
 using SqlParam = std::variant<std::nullptr_t, int64_t, std::string>;
 using SqlParams = std::vector<SqlParam>;
-
-// One result row: a value per selected column, in select order.
-class SqlRow {
-public:
-  explicit SqlRow(std::vector<std::optional<std::string>> values) : _values(std::move(values)) {}
-  bool IsNull(size_t column) const { return !_values.at(column).has_value(); }
-  int64_t Int(size_t column) const;            // NULL reads as 0
-  std::string Text(size_t column) const;       // NULL reads as ""
-  size_t Size() const { return _values.size(); }
-
-private:
-  std::vector<std::optional<std::string>> _values;
-};
-
-using SqlRows = std::vector<SqlRow>;
-
-// A failure of the store. `retryable` marks a lost race (SQLite busy, PostgreSQL serialization
-// failure or deadlock) after which the whole transaction may simply run again.
-class SqlError : public std::runtime_error {
-public:
-  enum class Kind { Other, Retryable, UniqueViolation };
-  SqlError(Kind kind, const std::string& what) : std::runtime_error(what), kind(kind) {}
-  Kind kind;
-};
 
 enum class TxKind { Read, Write };
 

@@ -1,4 +1,6 @@
-#include "SqlConnection.h"
+#include "SqlRow.h"
+
+#include "SqlError.h"
 
 #include <charconv>
 
