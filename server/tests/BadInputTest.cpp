@@ -71,6 +71,14 @@ TEST_P(BadInputTest, HealthAndOtherAddresses) {
   EXPECT_EQ(elsewhere->status, 404);
 }
 
+TEST_P(BadInputTest, ASecondServerOnATakenPortRefusesToStart) {
+  std::string taken = "127.0.0.1:" + std::to_string(_server->Port());
+  EXPECT_THROW(ServerProcess::Start({"--listen", taken, "--db", _dbUrl, "--settings", _settingsPath},
+                                    _dir + "/second.log"),
+               std::runtime_error);
+  EXPECT_EQ(Call("login", 0)["ec"], 0);  // the first one still answers
+}
+
 TEST_P(BadInputTest, RequestLogsNameTheActionAndMaskOpenIds) {
   int64_t player = NewPlayer();
   ASSERT_EQ(Call("bindWxOpenid", player, {{"openid", "oSECRET_OPENID_42"}})["ec"], 0);
