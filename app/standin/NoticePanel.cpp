@@ -1,0 +1,98 @@
+#include "app/standin/NoticePanel.h"
+
+#include "app/standin/StandInOverlay.h"
+#include "app/standin/StandInUi.h"
+#include "engine/bridge/NativeBridge.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace standin {
+
+using namespace engine;
+
+namespace {
+constexpr const char* kCloseHandler = "OnStandInOverlayClose";
+
+const char* AdTitle(const std::string& adType) {
+  if (adType == "VideoInterstitial") return "视频插屏广告";
+  if (adType == "Native") return "原生广告";
+  return "插屏广告";
+}
+}  // namespace
+
+NoticePanel* NoticePanel::Open(StandInOverlay& overlay, const std::string& kind, const std::string& adType) {
+  auto* o = StandInUi::Fill("Notice_" + kind, overlay.Object());
+  auto* p = o->AddComponent<NoticePanel>(kind);
+  p->adType_ = adType;
+  if (kind == "interstitial" || kind == "native") {
+    p->BuildAd(AdTitle(adType));
+  } else if (kind == "splash") {
+    p->BuildSplash();
+  } else if (kind == "agreement") {
+    p->BuildPage("用户协议",
+                 "欢迎使用 Nimbo Blocks！\n\n这里是用户协议页面（桌面模拟）。在手机上，这一页由渠道插件打开，"
+                 "写明你在游戏中的权利与义务、虚拟奖励与提现的规则。",
+                 "我知道了");
+  } else if (kind == "privacy") {
+    p->BuildPage("隐私政策",
+                 "我们重视你的隐私。\n\n这里是隐私政策页面（桌面模拟）。在手机上，这一页写明游戏收集哪些信息"
+                 "（设备标识、昵称与头像），以及如何使用和保护它们。",
+                 "我知道了");
+  } else if (kind == "gameCenter") {
+    p->BuildPage("游戏中心", "这里是渠道的游戏中心（桌面模拟）。\n\n在手机上，玩家会在这里看到更多游戏和福利。",
+                 "返回游戏");
+  } else {  // "store"
+    p->BuildPage("应用商店",
+                 "你已离开游戏，正在应用商店为 Nimbo Blocks 写评价（桌面模拟）。\n\n几秒后自动返回游戏。", "");
+  }
+  overlay.Place(p);
+  if (!adType.empty()) NativeBridge::Instance().SendMessage("AdManager", "OnAdShow", adType);
+  return p;
+}
+
+void NoticePanel::BuildAd(const std::string& title) {
+  SceneObject* o = Object();
+  StandInUi::Backdrop(o, Color(0, 0, 0, 0.7f));
+  auto* card = StandInUi::Picture("Card", o, "interstitial_card", {0, 0}, {600, 840})->Object();
+  StandInUi::Picture("Tag", card, "ad_tag", {-238, 370}, {84, 40})->SetRaycastTarget(false);
+  StandInUi::Label("TagText", card, "广告", 22, Color::White(), {-238, 371}, {84, 40});
+  StandInUi::Label("Title", card, title, 54, Color::White(), {0, 250}, {540, 80}, true);
+  StandInUi::Label("Body", card, "Nimbo Blocks（模拟广告）", 30, Color::FromRgb(0xfff1d6), {0, 180}, {540, 50});
+  StandInUi::Label("Slogan", card, "点消方块 · 天天领红包", 36, Color::White(), {0, -250}, {540, 60}, true);
+  StandInUi::MakeButton("Close", card, "close_x", "", Color::White(), {262, 382}, {68, 68}, kCloseHandler,
+                        [this] { CloseByPlayer(); });
+}
+
+void NoticePanel::BuildSplash() {
+  SceneObject* o = Object();
+  StandInUi::Backdrop(o, Color::FromRgb(0x1d2b64));
+  StandInUi::Picture("Art", o, "splash", {0, 0}, {720, 1280})->SetRaycastTarget(false);
+  StandInUi::Label("Title", o, "开屏广告", 72, Color::White(), {0, 180}, {640, 110}, true);
+  StandInUi::Label("Body", o, "Nimbo Blocks · 欢迎回来", 34, Color::FromRgb(0xdfe6ff), {0, 90}, {640, 60});
+  auto* skip = StandInUi::MakeButton("Close", o, "close_pill", "跳过", Color::White(), {0, 0}, {150, 70},
+                                     kCloseHandler, [this] { CloseByPlayer(); });
+  StandInUi::Pin(skip->Object(), {1, 1}, {-28, -36});
+}
+
+void NoticePanel::BuildPage(const std::string& title, const std::string& body, const std::string& closeLabel) {
+  SceneObject* o = Object();
+  StandInUi::Backdrop(o, Color(0, 0, 0, 0.6f));
+  auto* card = StandInUi::Picture("Card", o, "dialog_tall", {0, 0}, {600, 820})->Object();
+  StandInUi::Label("Title", card, title, 44, Color::FromRgb(0x1a1a1a), {0, 330}, {520, 70}, true);
+  auto* text = StandInUi::Label("Body", card, body, 28, Color::FromRgb(0x444444), {0, 40}, {500, 440});
+  text->SetAlignment(TextAlign::Left);
+  text->SetVerticalAlignment(TextVAlign::Top);
+  if (!closeLabel.empty())
+    StandInUi::MakeButton("Close", card, "button_green", closeLabel, Color::White(), {0, -310}, {224, 88},
+                          kCloseHandler, [this] { CloseByPlayer(); });
+}
+
+void NoticePanel::CloseByPlayer() {
+  if (!IsOpen() || !Closable()) return;
+  Close();
+  if (!adType_.empty()) NativeBridge::Instance().SendMessage("AdManager", "OnAdClose", adType_);
+}
+
+}  // namespace standin
