@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/adaptation/AdaptationCamera2D.h"
 
 namespace NimboFramework {
 
@@ -35,7 +36,7 @@ void PopupManager::MakeCamera() {
   uiCamera->depth = kCameraDepth;
   uiCamera->farClip = kFarClip;
   uiCamera->cullingMask = cullingLayer;
-  if (onCameraMade) onCameraMade(object);
+  object->AddComponent<AdaptationCamera2D>();  // from now on the size follows the screen shape
 }
 
 void PopupManager::MakeCanvas() {

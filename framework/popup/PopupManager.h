@@ -6,8 +6,8 @@
 //
 // Creation (on the first Instance(), usually the first Show):
 //   "Camera"  a camera clearing depth only, orthographic size 6.4, depth 10, far plane 10,
-//             drawing only the layers in `cullingLayer` (layer 10); an AdaptationCamera2D is
-//             added through `onCameraMade` so that its size follows the screen shape.
+//             drawing only the layers in `cullingLayer` (layer 10), with an AdaptationCamera2D
+//             of default sizes, so that its size follows the screen shape (6.4 on 9:16).
 //   "Canvas"  on layer 10: a canvas drawn through that camera at plane distance 5, sorting order
 //             6, scaled with the screen against 720 x 1280 by the expand rule, with a raycaster.
 // Show<T>():
@@ -42,10 +42,6 @@ class PopupManager : public AutoSingleton<PopupManager> {
   engine::Camera* uiCamera = nullptr;      // the overlay camera, made on creation
   engine::Canvas* dialogCanvas = nullptr;  // the parent of every popup, made on creation
   int cullingLayer = 1 << kDialogLayer;    // the layers the overlay camera draws
-
-  // Called with the overlay camera's object once it is made; screen adaptation sets it so that
-  // the camera gets its AdaptationCamera2D.
-  static inline std::function<void(engine::SceneObject* camera)> onCameraMade;
 
   // ---- showing ----
   template <class T>

@@ -160,6 +160,12 @@ class PoolTest : public ResTest {
     ResTest::SetUp();
     RegisterPoolTemplates();
   }
+  void TearDown() override {
+    for (const char* name : {"Chip", "GroupChip", "QuickIdle", "RecycleChip", "DisableChip", "DestroyChip",
+                             "CallbackChip", "RealTimeChip", "Spark", "Flash"})
+      ResManager::UnregisterTemplate(name);
+    ResTest::TearDown();
+  }
   static PoolManager& Pools() { return *PoolManager::Instance(); }
   static PoolObject* Take(const std::string& name, SceneObject* parent = nullptr, bool active = true) {
     SceneObject* object = Pools().CreateObject(name, active, parent);

@@ -16,6 +16,7 @@
 
 #include "FrameworkTestSupport.h"
 #include "engine/app/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/effects/Animator.h"
 #include "engine/effects/AnimatorController.h"
 #include "engine/render/Camera.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/adaptation/AdaptationCamera2D.h"
 #include "framework/popup/PopupBase.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/res/ResManager.h"
@@ -113,7 +115,8 @@ class PopupTest : public fwtest::FrameworkTest {
   }
   void TearDown() override {
     PopupBase::onDialogShow.Remove(this);
-    PopupManager::onCameraMade = {};
+    for (const char* name : {"PlainPopup", "AnimPopup", "NoClosePopup", "BareAnimatorPopup", "WithdrawPopup"})
+      ResManager::UnregisterTemplate(name);  // other suites count the catalogue's popups
     FrameworkTest::TearDown();
   }
   // Frames of the real frame loop (manual clock, 1/60 s each).
@@ -143,14 +146,12 @@ class PopupTest : public fwtest::FrameworkTest {
 // ---- 3. the manager's overlay -----------------------------------------------------------------
 
 TEST_F(PopupTest, ManagerMakesItsOverlayCameraAndCanvas) {
-  SceneObject* hooked = nullptr;
-  PopupManager::onCameraMade = [&](SceneObject* camera) { hooked = camera; };
   PopupManager& manager = Manager();
 
   ASSERT_NE(manager.uiCamera, nullptr);
   SceneObject* camera = manager.uiCamera->Object();
   EXPECT_EQ(camera->Path(), "PopupManager/Camera");
-  EXPECT_EQ(hooked, camera) << "screen adaptation gets the camera to add its AdaptationCamera2D";
+  EXPECT_NE(camera->GetComponent<AdaptationCamera2D>(), nullptr);
   EXPECT_EQ(manager.uiCamera->clearFlags, engine::CameraClear::DepthOnly);
   EXPECT_FLOAT_EQ(manager.uiCamera->orthographicSize, 6.4f);
   EXPECT_FLOAT_EQ(manager.uiCamera->depth, 10);
@@ -174,6 +175,13 @@ TEST_F(PopupTest, ManagerMakesItsOverlayCameraAndCanvas) {
   EXPECT_FLOAT_EQ(scaler->ScaleFactorFor({1080, 2340}), 1.5f);
   EXPECT_FLOAT_EQ(scaler->ScaleFactorFor({1536, 2048}), 1.6f);
   EXPECT_TRUE(manager.Object()->KeptAcrossLoads());
+}
+
+TEST_F(PopupTest, OverlayCameraFollowsTheScreenShape) {
+  engine::Screen::SetSize({1080, 2340});  // narrower than 9:16: the width fits
+  EXPECT_NEAR(Manager().uiCamera->orthographicSize, 7.2f / (1080.f / 2340.f) / 2, 1e-4);
+  EXPECT_NEAR(Manager().uiCamera->orthographicSize, 7.8f, 1e-3);
+  engine::Screen::SetSize({720, 1280});
 }
 
 // ---- 4. showing and stacking ------------------------------------------------------------------
