@@ -85,6 +85,7 @@ void RegisterPopup(const char* name, std::function<void(SceneObject&)> dress = {
     engine::RectTransform::Of(&root)->SetSizeDelta({400, 300});
     root.SetLocalPosition({30, 40, 0});  // the base fills the canvas before the first frame
     root.SetLocalScale({2, 2, 1});
+    SceneObject::Create("Body", &root);
     if (dress) dress(root);
     root.AddComponent<T>();
   });
@@ -195,6 +196,7 @@ TEST_F(PopupTest, FirstShowWakesAndEnablesBeforeInitAndStartsOnTheNextFrame) {
   EXPECT_EQ(popup->Object()->Parent(), CanvasObject());
   EXPECT_EQ(popup->Object()->Name(), "PlainPopup");
   EXPECT_EQ(shown_, std::vector<PopupBase*>{popup});
+  EXPECT_EQ(popup->Object()->FindChild("Body")->Layer(), 10) << "built on the canvas layer the overlay camera draws";
 
   Run();
   EXPECT_EQ(g_log.back(), "PlainPopup.StartProc");
