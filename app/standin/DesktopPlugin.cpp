@@ -1,6 +1,7 @@
 #include "app/standin/DesktopPlugin.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "app/standin/BannerStrip.h"
 #include "app/standin/LoginPanel.h"
@@ -41,6 +42,12 @@ std::optional<int64_t> IntArg(const NativeArgs& args, size_t i) {
   return v;
 }
 
+std::string SecondsText(float s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", s);
+  return buf;
+}
+
 StandInOverlay& Overlay() { return StandInOverlay::Get(); }
 
 void Notice(const std::string& text) { Overlay().Toasts().ShowNotice(text, kNoticeSeconds); }
@@ -76,8 +83,7 @@ DesktopPlugin::DesktopPlugin(const StandInOptions& options)
   analytics_.Open(dataDir_);
   engine::LogInfo("stand-in plugin: platform data " +
                   (options.platformDataFile.empty() ? std::string("in memory (defaults)") : options.platformDataFile) +
-                  ", analytics to " + analytics_.Path() + ", videos of " + std::to_string(setting_.videoSeconds) +
-                  " s" + (setting_.videoFailsToLoad ? ", videos fail to load" : ""));
+                  ", analytics to " + analytics_.Path() + ", videos of " + SecondsText(setting_.videoSeconds) + " s" + (setting_.videoFailsToLoad ? ", videos fail to load" : ""));
 }
 
 DesktopPlugin::~DesktopPlugin() = default;
@@ -351,7 +357,7 @@ Json DesktopPlugin::DumpSection() {
   d["toastOnScreen"] = overlay ? onScreen(overlay->Toasts().ToastOnScreen()) : Json();
   d["notices"] = overlay ? list(overlay->Toasts().TakeNotices()) : Json::array();
   auto* video = Showing<VideoAdPanel>();
-  d["videoCountdown"] = video ? Json(std::round(video->Remaining() * 1000) / 1000) : Json();
+  d["videoCountdown"] = video ? Json(std::round(double(video->Remaining()) * 1000) / 1000) : Json();
   d["videoSituation"] = video ? Json(video->Situation()) : Json();
   d["away"] = Away();
   d["platformData"] = data_.Object();

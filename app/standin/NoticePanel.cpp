@@ -44,8 +44,7 @@ NoticePanel* NoticePanel::Open(StandInOverlay& overlay, const std::string& kind,
     p->BuildPage("游戏中心", "这里是渠道的游戏中心（桌面模拟）。\n\n在手机上，玩家会在这里看到更多游戏和福利。",
                  "返回游戏");
   } else {  // "store"
-    p->BuildPage("应用商店",
-                 "你已离开游戏，正在应用商店为 Nimbo Blocks 写评价（桌面模拟）。\n\n几秒后自动返回游戏。", "");
+    p->BuildAway();
   }
   overlay.Place(p);
   if (!adType.empty()) NativeBridge::Instance().SendMessage("AdManager", "OnAdShow", adType);
@@ -87,6 +86,16 @@ void NoticePanel::BuildPage(const std::string& title, const std::string& body, c
   if (!closeLabel.empty())
     StandInUi::MakeButton("Close", card, "button_green", closeLabel, Color::White(), {0, -310}, {224, 88},
                           kCloseHandler, [this] { CloseByPlayer(); });
+}
+
+void NoticePanel::BuildAway() {
+  SceneObject* o = Object();
+  StandInUi::Backdrop(o, Color(0, 0, 0, 0.75f));
+  auto* card = StandInUi::Picture("Card", o, "dialog_small", {0, 0}, {560, 360})->Object();
+  StandInUi::Label("Title", card, "应用商店", 40, Color::FromRgb(0x1a1a1a), {0, 110}, {500, 70}, true);
+  StandInUi::Label("Body", card, "你已离开游戏，正在为 Nimbo Blocks 写评价（桌面模拟）", 28, Color::FromRgb(0x444444),
+                   {0, 36}, {480, 90});
+  StandInUi::Label("Back", card, "几秒后自动返回游戏…", 28, Color::FromRgb(0x07b155), {0, -90}, {480, 50});
 }
 
 void NoticePanel::CloseByPlayer() {

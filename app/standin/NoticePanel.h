@@ -40,6 +40,7 @@ class NoticePanel : public StandInPanel {
   void BuildAd(const std::string& title);
   void BuildSplash();
   void BuildPage(const std::string& title, const std::string& body, const std::string& closeLabel);
+  void BuildAway();
 
   std::string adType_;
 };

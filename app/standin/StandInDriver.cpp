@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/standin/DesktopPlugin.h"
+#include "engine/bridge/NativeBridge.h"
 #include "engine/driver/HeadlessDriver.h"
 #include "engine/json/Json.h"
 
@@ -50,6 +51,32 @@ void StandInDriver::Register() {
       return false;
     }
     if (!p->UpdatePlatformData(*it, error)) return false;
+    HeadlessDriver::Instance().Frames(1);
+    return true;
+  });
+  d.RegisterCommand("callPlugin", [](const Json& args, Json& result, std::string& error) {
+    auto cls = args.find("class");
+    auto method = args.find("method");
+    if (cls == args.end() || !cls->is_string() || method == args.end() || !method->is_string()) {
+      error = "missing text members \"class\" and \"method\"";
+      return false;
+    }
+    engine::NativeArgs native;
+    if (auto list = args.find("args"); list != args.end()) {
+      if (!list->is_array()) {
+        error = "member \"args\" must be an array of integers and texts";
+        return false;
+      }
+      for (const Json& a : *list) {
+        if (a.is_number_integer()) native.emplace_back(a.get<int64_t>());
+        else if (a.is_string()) native.emplace_back(a.get<std::string>());
+        else {
+          error = "member \"args\" must be an array of integers and texts, not " + engine::DumpJson(*list);
+          return false;
+        }
+      }
+    }
+    result["text"] = engine::NativeBridge::Instance().CallStaticText(cls->get<std::string>(), method->get<std::string>(), native);
     HeadlessDriver::Instance().Frames(1);
     return true;
   });

@@ -42,7 +42,7 @@ VideoAdPanel* VideoAdPanel::Open(StandInOverlay& overlay, const std::string& sit
 void VideoAdPanel::Build() {
   SceneObject* o = Object();
   // 1. Everything under the video is hidden and out of reach.
-  StandInUi::Backdrop(o, Color::FromRgb(0x06060c, 0.94f));
+  StandInUi::Backdrop(o, Color::FromRgb(0x06060c));
   // 2. The card, with soft lights drifting over it.
   auto* card = StandInUi::Picture("Card", o, "video_card", {0, 0}, {660, 1040})->Object();
   for (int i = 0; i < 3; ++i) {
@@ -53,7 +53,7 @@ void VideoAdPanel::Build() {
   }
   StandInUi::Picture("Tag", card, "ad_tag", {-262, 480}, {84, 40})->SetRaycastTarget(false);
   StandInUi::Label("TagText", card, "广告", 22, Color::White(), {-262, 481}, {84, 40});
-  StandInUi::Label("Title", card, "广告视频", 68, Color::White(), {0, 340}, {600, 100}, true);
+  StandInUi::Label("Title", card, "广告视频", 72, Color::White(), {0, 340}, {600, 100});
   StandInUi::Label("Subtitle", card, "Nimbo Blocks · 消除方块赢红包", 30, Color::FromRgb(0xfff1d6), {0, 262},
                    {600, 50});
   // 3. The countdown: a ring with the seconds left in it.

@@ -102,6 +102,22 @@ INSTANTIATE_TEST_SUITE_P(Commands, StandInDriverTest,
                          ::testing::Values("watchVideo", "closeVideo", "confirmLogin", "refuseLogin", "closeOverlay",
                                            "confirmQuit", "cancelQuit"));
 
+TEST_F(StandInTest, CallPluginCallsAsTheGameWouldAndRefusesBadArguments) {
+  Install();
+  Json r = Command(R"({"cmd":"callPlugin","class":"com.nimbo.plugin.mgr.AdManager","method":"showVideo","args":["LevelRed"]})");
+  EXPECT_EQ(r["ok"], true) << r;
+  EXPECT_EQ(Section()["videoSituation"], "LevelRed");
+  r = Command(R"({"cmd":"callPlugin","class":"com.nimbo.plugin.mgr.PlatformManager","method":"getData"})");
+  ASSERT_TRUE(r["text"].is_string()) << r;
+  EXPECT_EQ(Json::parse(r["text"].get<std::string>())["kChannel"], "default");
+  Command(R"({"cmd":"callPlugin","class":"com.nimbo.plugin.mgr.PlatformManager","method":"setData","args":["kRealName",1]})");
+  EXPECT_EQ(Section()["platformData"]["kRealName"], 1);
+  for (const char* bad : {R"({"cmd":"callPlugin","method":"getData"})",
+                          R"({"cmd":"callPlugin","class":"c","method":"m","args":"x"})",
+                          R"({"cmd":"callPlugin","class":"c","method":"m","args":[1.5]})"})
+    EXPECT_EQ(Command(bad)["ok"], false) << bad;
+}
+
 TEST_F(StandInTest, CommandsSayWhenThePluginIsNotInstalled) {
   Install();
   standin::DesktopPlugin::Uninstall();
