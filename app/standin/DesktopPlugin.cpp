@@ -355,6 +355,8 @@ Json DesktopPlugin::DumpSection() {
   auto onScreen = [](const std::optional<std::string>& t) { return t ? Json(*t) : Json(); };
   d["toasts"] = overlay ? list(overlay->Toasts().TakeToasts()) : Json::array();
   d["toastOnScreen"] = overlay ? onScreen(overlay->Toasts().ToastOnScreen()) : Json();
+  d["toastCount"] = overlay ? overlay->Toasts().ToastCount() : 0;
+  d["lastToast"] = overlay && overlay->Toasts().ToastCount() ? Json(overlay->Toasts().LastToast()) : Json();
   d["notices"] = overlay ? list(overlay->Toasts().TakeNotices()) : Json::array();
   auto* video = Showing<VideoAdPanel>();
   d["videoCountdown"] = video ? Json(std::round(double(video->Remaining()) * 1000) / 1000) : Json();

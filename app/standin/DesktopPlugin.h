@@ -71,9 +71,17 @@ class DesktopPlugin : public engine::NativePlugin {
   bool UpdatePlatformData(const engine::Json& members, std::string& error);
 
   // ---- state ----
-  // The driver's dump section: overlays, toasts, toastOnScreen, notices, videoCountdown,
-  // videoSituation, away, platformData, analyticsLines. Reading it takes the toasts and notices
-  // shown since the last reading.
+  // The driver's dump section:
+  //   overlays        the kinds on screen, the topmost last ("banner", "video", "login", ...)
+  //   toasts          toasts shown since the section was last read
+  //   toastOnScreen   the toast on screen now, or null
+  //   toastCount      toasts shown in the run; lastToast: the latest one, or null
+  //   notices         the stand-in's own notices since the section was last read
+  //   videoCountdown  real seconds left of the video on screen, or null; videoSituation: its situation
+  //   away            the store page of goComment is showing (the game is in the background)
+  //   platformData    the platform data object; analyticsLines: lines in the analytics log
+  // A reading is a dump, or a waitUntil probe on a "standin." path (it takes the toasts and
+  // notices too): a script that waits for a toast waits on toastCount or lastToast.
   engine::Json DumpSection();
   StandInSetting& Setting() { return setting_; }
   const PlatformDataStore& PlatformData() const { return data_; }

@@ -1,6 +1,7 @@
 #pragma once
 // StandInDriver: the headless driver's commands that answer the stand-in's dialogs, and its dump
-// section "standin" (see DesktopPlugin::DumpSection).
+// section "standin" (its members are listed at DesktopPlugin::DumpSection; "toasts" and
+// "notices" list what was shown since the section was last read).
 //
 //   {"cmd":"watchVideo"}     the video's countdown jumps to its end, as if watched
 //   {"cmd":"closeVideo"}     the video is closed early

@@ -58,6 +58,8 @@ void ToastLayer::Show(Pill& pill, const std::string& text, float seconds) {
 void ToastLayer::ShowToast(const std::string& text, float seconds) {
   if (!toast_.root) toast_ = MakePill("Toast", 30, {0.5f, 0.5f}, {0, -400});
   toastsShown_.push_back(text);
+  ++toastCount_;
+  lastToast_ = text;
   Show(toast_, text, seconds);
 }
 

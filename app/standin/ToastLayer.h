@@ -28,6 +28,9 @@ class ToastLayer : public engine::Component {
   std::optional<std::string> ToastOnScreen() const { return OnScreen(toast_); }
   std::optional<std::string> NoticeOnScreen() const { return OnScreen(notice_); }
   std::vector<std::string> TakeToasts() { return Take(toastsShown_); }
+  // Every toast of the run, counted, and the latest one (neither is taken by a reading).
+  size_t ToastCount() const { return toastCount_; }
+  const std::string& LastToast() const { return lastToast_; }
   std::vector<std::string> TakeNotices() { return Take(noticesShown_); }
 
   std::string TypeName() const override { return "ToastLayer"; }
@@ -49,6 +52,8 @@ class ToastLayer : public engine::Component {
 
   Pill toast_, notice_;
   std::vector<std::string> toastsShown_, noticesShown_;
+  size_t toastCount_ = 0;
+  std::string lastToast_;
 };
 
 }  // namespace standin

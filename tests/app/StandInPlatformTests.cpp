@@ -118,6 +118,9 @@ TEST_F(StandInPlatformTest, ANewToastReplacesTheOneOnScreenAndRestartsItsTime) {
   Json s = Section();
   EXPECT_EQ(s["toasts"], Json::array({"第一条", "第二条"}));
   EXPECT_EQ(s["toastOnScreen"], "第二条");
+  s = Section();  // the counts are not taken by a reading
+  EXPECT_EQ(s["toastCount"], 2);
+  EXPECT_EQ(s["lastToast"], "第二条");
 }
 
 TEST_F(StandInPlatformTest, GoCommentLeavesTheGameAndComesBackAfterTheAwaySeconds) {
