@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #include "app/standin/BannerStrip.h"
 #include "app/standin/LoginPanel.h"
