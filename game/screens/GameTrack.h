@@ -1,0 +1,88 @@
+#pragma once
+// GameTrack: the game's catalogue of analytics, one static operation per event or user property
+// (sent through NimboFramework::TrackManager).
+//
+// Index: game facts · events · user properties
+//
+// Events ("track"):
+//   AppEnd(seconds)        "app_end"        duration
+//   LevelStart()           "level_start"    level
+//   LevelComplete()        "level_complete" level (the level just passed)
+//   GameOver()             "game_over"      duration, score, level, use_refresh_num, use_bomb_num,
+//                                           use_brush_num, get_prop_video
+//   Guide(stepId)          "guide"          guide_step
+//   ChangeProp(type, diff) "prop_change"    prop_type, add_or_consume, level, count
+//   OpenRed(type)          "rp_trigger"     rp_type
+//   GetRed(type, isVideo)  "rp_reward"      rp_type, is_video
+//   OpenWithdrawUI()       "cash_trigger"   (none)
+//   GetCash(id)            "cash_reward"    cash_reward_id
+//   GoComment()            "comment"        (none)
+// User properties ("userSet", "userAdd"):
+//   UpdateMaxLevel()  max_level      UpdateMaxScore()    max_score
+//   UpdateRefreshNum(n), UpdateBombNum(n), UpdateBrushNum(n)   prop_refresh, prop_bomb, prop_brush
+//   UpdateRedBalance() red_balance   UpdateTotalPay()    get_cash      UpdateComment() is_commented
+//   AddGameCount()    total_games +1 AddVideoTimes()     video_times +1
+// ("config_version" is sent by the game configuration manager itself.)
+//
+// The operations without arguments read the game's state through Facts, which start-up fills once
+// the managers exist. An operation whose fact is not filled sends nothing and logs an error that
+// names the fact.
+#include <functional>
+#include <string>
+
+namespace NimboBlocks {
+
+class GameTrack {
+ public:
+  // ---- game facts ----
+  struct Facts {
+    std::function<int()> curLevel;        // LevelManager.curLevel
+    std::function<int()> curScore;        // LevelManager.curScore
+    std::function<float()> gameDuration;  // GameData.gameDuration, seconds
+    std::function<int()> useRefreshCnt;   // GameData
+    std::function<int()> useBombCnt;      // GameData
+    std::function<int()> useBrushCnt;     // GameData
+    std::function<int()> videoPropNum;    // GameData: props obtained by video in this game
+    std::function<int()> bestLevel;       // UserData.bestLevel
+    std::function<int()> bestScore;       // UserData.bestScore
+    std::function<int()> totalCash;       // GwUserData.totalCash, fen
+    std::function<int()> totalPay;        // GwUserData.totalPay, fen
+  };
+  static void SetFacts(Facts facts);
+  static const Facts& GetFacts();
+
+  // Prop types as the game numbers them (REFRESH 0, BOMB 1, BRUSH 2).
+  static constexpr int kRefresh = 0;
+  static constexpr int kBomb = 1;
+  static constexpr int kBrush = 2;
+
+  // ---- events ----
+  // `seconds` of game time in the foreground; sent as whole seconds (truncated).
+  static void AppEnd(double seconds);
+  static void LevelStart();
+  static void LevelComplete();
+  static void GameOver();
+  static void Guide(int stepId);
+  // A prop count moved by `diff` (new - old); a zero change sends nothing.
+  static void ChangeProp(int propType, int diff);
+  // `rpType`: "NewUserRed", "LevelRed", "OnlineRed" or "StartRed".
+  static void OpenRed(const std::string& rpType);
+  static void GetRed(const std::string& rpType, bool isVideo);
+  static void OpenWithdrawUI();
+  static void GetCash(int id);
+  static void GoComment();
+
+  // ---- user properties ----
+  static void UpdateMaxLevel();
+  static void UpdateMaxScore();
+  static void UpdateRefreshNum(int count);
+  static void UpdateBombNum(int count);
+  static void UpdateBrushNum(int count);
+  static void UpdateRedBalance();
+  static void UpdateTotalPay();
+  static void UpdateComment();
+  static void AddGameCount();
+  static void AddVideoTimes();
+};
+
+}  // namespace NimboBlocks
