@@ -65,6 +65,9 @@ struct Play {
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The silent output driver, unless the runner chose one: without a sound card every play
+    // would count as not heard.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     settings_.Write("AudioClipSetting.json", kTestCatalogue);
     StartEngine();
   }
@@ -321,6 +324,16 @@ TEST_F(AudioTest, AClipMadeInCodePlaysUnderItsName) {
   AudioManager::Instance()->PlaySound(&clip);
   Frames(1);
   EXPECT_EQ(PlaysOf("test.tick").size(), 1u);
+}
+
+TEST_F(AudioTest, PreloadHandsEveryClipOfTheCatalogueToTheDevice) {
+  AudioManager::Instance()->PreloadAll();
+  auto& device = engine::AudioDevice::Instance();
+  for (const char* key : {"kA", "kB", "kMusic1", "kMusic2"}) EXPECT_TRUE(device.HasClip(key)) << key;
+  EXPECT_FALSE(device.HasClip("kNone"));
+  AudioManager::Instance()->PlaySound("kA");
+  Frames(1);
+  EXPECT_EQ(PlaysOf("kA").size(), 1u);
 }
 
 TEST_F(AudioTest, ASoundDroppedWithTheManagerNeverPlays) {
