@@ -12,6 +12,7 @@
 //   7. RedPackGUI
 //   8. number suffixes
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/app/EngineServices.h"
+#include "engine/bridge/NativeBridge.h"
 #include "engine/core/Time.h"
 #include "engine/effects/SkeletonAnimation.h"
 #include "engine/input/Input.h"
@@ -33,6 +35,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "framework/core/SingletonRegistry.h"
+#include "framework/platform/PlatformDataHelper.h"
+#include "framework/platform/PlatformManager.h"
 #include "framework/ui/BezierMove.h"
 #include "framework/ui/BezierUtils.h"
 #include "framework/ui/GameTips.h"
@@ -60,7 +64,6 @@ class UiUtilTest : public ::testing::Test {
     engine::Engine::Instance().Shutdown();
     NimboFramework::SingletonRegistry::ResetAllForTests();
     GameTips::RecentTexts();
-    NimboFramework::RedPackGUI::SetRedVersionProvider({});
     engine::EventSystem::Instance().Reset();
     engine::Input::Instance().Reset();
     engine::Time::Reset();
@@ -518,16 +521,33 @@ TEST_F(UiUtilTest, AutoPlayWithoutAnAnimationOrWithPlayStartOffDoesNothing) {
 
 // ---- 7. RedPackGUI ----------------------------------------------------------------------------
 
+// A plugin that answers every data request with one platform data object.
+class DataPlugin : public engine::NativePlugin {
+ public:
+  std::string data;
+  void Call(const std::string&, const std::string&, const engine::NativeArgs&) override {}
+  bool CallBool(const std::string&, const std::string&, const engine::NativeArgs&) override { return false; }
+  std::string CallText(const std::string&, const std::string&, const engine::NativeArgs&) override { return data; }
+};
+
 TEST_F(UiUtilTest, TheCashInterfaceIsHiddenOnlyOutsideTheRedPacketEdition) {
   struct Case {
     const char* name;
-    std::function<bool()> provider;  // empty: the flag is absent
+    const char* data;  // null: no platform manager at all
     bool shown;
-  } cases[] = {{"FlagAbsent", {}, true}, {"RedVersion", [] { return true; }, true},
-               {"NotRedVersion", [] { return false; }, false}};
+  } cases[] = {{"NoPlatformYet", nullptr, true},
+               {"FlagAbsent", R"({"kChannel":"OPPO"})", true},
+               {"RedVersion", R"({"kIsRedVersion":true})", true},
+               {"NotRedVersion", R"({"kIsRedVersion":false})", false}};
+  DataPlugin plugin;
+  engine::NativeBridge::Instance().SetPlugin(&plugin);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    NimboFramework::RedPackGUI::SetRedVersionProvider(c.provider);
+    if (c.data != nullptr) {
+      plugin.data = c.data;
+      NimboFramework::PlatformManager::Instance()->Init();
+      NimboFramework::PlatformDataHelper::GetSwitch("kIsRedVersion", true, true);  // read the new object
+    }
     engine::SceneObject* scene = engine::SceneObject::Create("Scene", nullptr, false);
     engine::SceneObject* balance = engine::SceneObject::Create("Balance", scene);
     engine::SceneObject* withdraw = engine::SceneObject::Create("Withdraw", scene);
@@ -540,6 +560,7 @@ TEST_F(UiUtilTest, TheCashInterfaceIsHiddenOnlyOutsideTheRedPacketEdition) {
     EXPECT_TRUE(other->ActiveSelf());
     engine::SceneObject::DestroyImmediate(scene);
   }
+  engine::NativeBridge::Instance().SetPlugin(nullptr);
 }
 
 // ---- 8. number suffixes -----------------------------------------------------------------------
