@@ -503,6 +503,25 @@ TEST(AudioCatalogueTest, EveryKeyOfTheGameHasAShortModerateSound) {
   NimboFramework::SingletonRegistry::ResetAllForTests();
 }
 
+TEST(AudioCatalogueTest, TheCrushOfABigGroupDoesNotClip) {
+  // Each block of a tapped group plays the pop and the group's bell, 0.05 s after the one before.
+  engine::Assets::SetSettingsDir("");
+  const auto& clips = AudioClipSetting::Instance().audioClips;
+  const int rate = 22050;
+  std::vector<int16_t> pop = engine::SynthClip(*clips["kEliminateSingle"]->recipe, rate);
+  std::vector<int16_t> bell = engine::SynthClip(*clips["kEliminateDiatonic2"]->recipe, rate);
+  const int blocks = 20, step = rate / 20;
+  std::vector<float> mix(static_cast<size_t>(blocks * step) + std::max(pop.size(), bell.size()), 0.0f);
+  for (int b = 0; b < blocks; ++b) {
+    for (size_t i = 0; i < pop.size(); ++i) mix[b * step + i] += pop[i] / 32767.0f;
+    for (size_t i = 0; i < bell.size(); ++i) mix[b * step + i] += bell[i] / 32767.0f;
+  }
+  float peak = 0;
+  for (float s : mix) peak = std::max(peak, std::fabs(s));
+  EXPECT_LT(peak, 1.0f);
+  NimboFramework::SingletonRegistry::ResetAllForTests();
+}
+
 TEST(AudioCatalogueTest, TheScenesHaveQuietMusicLoops) {
   engine::Assets::SetSettingsDir("");
   NimboFramework::AudioClipSetting& setting = AudioClipSetting::Instance();
