@@ -1,0 +1,29 @@
+#pragma once
+// GameDataManager: owns the saved game (GameData, stored as "GameData").
+//
+// Saved at every pause and quit, and by the level manager right after a level is passed; reset
+// with ResetData() at game over and on restart. Before every save it captures the game in
+// progress from the play flow (OnPreSave).
+#include "framework/data/DataSingleton.h"
+#include "game/data/GameData.h"
+
+namespace NimboBlocks {
+
+class GameDataManager : public NimboFramework::DataSingleton<GameDataManager, GameData> {
+ public:
+  // A new GameData with its construction values: level 1, score 0, no board.
+  GameData Default() override;
+
+ protected:
+  // Capture before saving:
+  //   1. no level has started in this run (no game to capture): the record stays as it is, so a
+  //      pause on the login menu never overwrites the saved game with an empty one;
+  //   2. the game is over: the record becomes Default(), and that is what gets stored;
+  //   3. otherwise the selected prop, the level, the score and the new-best flag are copied in;
+  //   4. blockSaves is emptied, then gets one BlockSave per cell holding a live block, in cell
+  //      index order.
+  // The per-game counters and gameDuration are kept in the record by their owners.
+  void OnPreSave() override;
+};
+
+}  // namespace NimboBlocks

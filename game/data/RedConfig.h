@@ -1,0 +1,58 @@
+#pragma once
+// RedConfig: the cash-reward rules of the game configuration (read through the reward rules).
+// Amounts are in fen, waits in seconds.
+//   nuserRedSwitch, nuserRedAmount,   the new-user reward after the tutorial: offered or not, the
+//   nuserTinyAmount                   amount with a video, the amount without one
+//   startRedSwitch, startRedCd,       the start reward at a new game: offered or not, the wait
+//   startRedMax,                      after one is taken, (carried, unread), its amount table
+//   startRedAmountConfigs
+//   onlineRedCd, onlineRedMax,        the timed online reward: the wait after one is taken, how
+//   onlineRedAmountConfigs            many per calendar day, its amount table
+//   levelRedSwitch,                   the level reward: offered or not, (carried, unread), the
+//   levelRedDoubleSwitch,             levels after which it is offered, its amount table
+//   levelRedPopupLevels,
+//   levelRedAmountConfigs
+#include <cstdint>
+#include <vector>
+
+#include "game/data/RedAmountConfig.h"
+
+namespace NimboBlocks {
+
+struct RedConfig {
+  bool nuserRedSwitch = false;
+  int32_t nuserRedAmount = 0;
+  int32_t nuserTinyAmount = 0;
+  bool startRedSwitch = false;
+  int32_t startRedCd = 0;
+  int32_t startRedMax = 0;
+  std::vector<RedAmountConfig> startRedAmountConfigs;
+  int32_t onlineRedCd = 0;
+  int32_t onlineRedMax = 0;
+  std::vector<RedAmountConfig> onlineRedAmountConfigs;
+  bool levelRedSwitch = false;
+  bool levelRedDoubleSwitch = false;
+  std::vector<int32_t> levelRedPopupLevels;
+  std::vector<RedAmountConfig> levelRedAmountConfigs;
+
+  template <class V>
+  void VisitFields(V& v) {
+    v("nuserRedSwitch", nuserRedSwitch);
+    v("nuserRedAmount", nuserRedAmount);
+    v("nuserTinyAmount", nuserTinyAmount);
+    v("startRedSwitch", startRedSwitch);
+    v("startRedCd", startRedCd);
+    v("startRedMax", startRedMax);
+    v("startRedAmountConfigs", startRedAmountConfigs);
+    v("onlineRedCd", onlineRedCd);
+    v("onlineRedMax", onlineRedMax);
+    v("onlineRedAmountConfigs", onlineRedAmountConfigs);
+    v("levelRedSwitch", levelRedSwitch);
+    v("levelRedDoubleSwitch", levelRedDoubleSwitch);
+    v("levelRedPopupLevels", levelRedPopupLevels);
+    v("levelRedAmountConfigs", levelRedAmountConfigs);
+  }
+  bool operator==(const RedConfig&) const = default;
+};
+
+}  // namespace NimboBlocks

@@ -1,0 +1,47 @@
+#include "game/data/UserDataManager.h"
+
+#include "framework/time/TimeManager.h"
+#include "game/data/DataLinks.h"
+#include "game/data/UserDataDefault.h"
+
+namespace NimboBlocks {
+
+namespace {
+
+// The holder's value for today: 1. today from the time service; 2. another day in the key
+// starts the value again.
+template <class T>
+T& ValueOfToday(NimboFramework::TimeValue<T>& holder) {
+  NimboFramework::DateTime today = NimboFramework::TimeManager::Today();
+  if (holder.key != today) {
+    holder.key = today;
+    holder.value = T{};
+  }
+  return holder.value;
+}
+
+}  // namespace
+
+UserData UserDataManager::Default() { return UserDataDefault::Instance().CloneData(); }
+
+bool UserDataManager::isLoginWx() const { return DataLinks::gwOpenId && !DataLinks::gwOpenId().empty(); }
+
+int32_t UserDataManager::OnlineRedCount() { return ValueOfToday(data.onlineRedCount); }
+
+void UserDataManager::SetOnlineRedCount(int32_t count) { ValueOfToday(data.onlineRedCount) = count; }
+
+bool UserDataManager::IsPopComment() { return ValueOfToday(data.isPopComment); }
+
+void UserDataManager::SetIsPopComment(bool shown) { ValueOfToday(data.isPopComment) = shown; }
+
+bool UserDataManager::IsPopCommentEnable() { return data.isComment ? false : !IsPopComment(); }
+
+void UserDataManager::OnGetPlayerData(const engine::Json& /*obj*/) {
+  if (DataLinks::gwMaxLevel) data.bestScore = DataLinks::gwMaxLevel();
+}
+
+void UserDataManager::OnEnable() { DataLinks::onGetPlayerData.Add(this, &UserDataManager::OnGetPlayerData); }
+
+void UserDataManager::OnDisable() { DataLinks::onGetPlayerData.Remove(this, &UserDataManager::OnGetPlayerData); }
+
+}  // namespace NimboBlocks

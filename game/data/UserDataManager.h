@@ -1,0 +1,47 @@
+#pragma once
+// UserDataManager: owns the player's record (UserData, stored as "UserData").
+//
+// First run: a copy of the UserDataDefault settings asset. Saved at every pause and quit, never
+// explicitly. While enabled it listens for the backend's player data (onGetPlayerData) and takes
+// the best score the backend keeps.
+//
+// Per-day values (OnlineRedCount, IsPopComment): each belongs to the day in its key. Reading on
+// another day of the time service's clock (TimeManager::Today) moves the key to today and starts
+// the value again at 0 or false. Writing first does the same day check, then sets the value, so a
+// write on a new day is kept for that day even when nothing read the value before it.
+#include <cstdint>
+
+#include "engine/json/JsonFwd.h"
+#include "framework/data/DataSingleton.h"
+#include "game/data/UserData.h"
+
+namespace NimboBlocks {
+
+class UserDataManager : public NimboFramework::DataSingleton<UserDataManager, UserData> {
+ public:
+  // A copy of the UserDataDefault asset's record.
+  UserData Default() override;
+
+  // True when the backend's player record holds a WeChat open id.
+  bool isLoginWx() const;
+
+  // Online rewards taken today.
+  int32_t OnlineRedCount();
+  void SetOnlineRedCount(int32_t count);
+  // Whether the review prompt was shown today.
+  bool IsPopComment();
+  void SetIsPopComment(bool shown);
+  // Whether the review prompt may be shown: never once the player has reviewed the game,
+  // otherwise when it was not shown today.
+  bool IsPopCommentEnable();
+
+  // The backend's player data has arrived (its values are already in the backend's player
+  // record): bestScore becomes the best score the backend keeps, also when that is lower.
+  void OnGetPlayerData(const engine::Json& obj);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace NimboBlocks
