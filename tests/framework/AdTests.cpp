@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FrameworkTestSupport.h"
+#include "PluginTestSupport.h"
 #include "engine/bridge/NativeBridge.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
@@ -24,44 +25,7 @@ using namespace NimboFramework;
 
 namespace {
 
-// The phone plugin has no counterpart on this machine: this one records every call as
-// "method(args)" (texts quoted) and answers the boolean questions from a table.
-class MockPlugin : public engine::NativePlugin {
- public:
-  void Call(const std::string& cls, const std::string& method, const engine::NativeArgs& args) override {
-    Record(cls, method, args);
-  }
-  bool CallBool(const std::string& cls, const std::string& method, const engine::NativeArgs& args) override {
-    Record(cls, method, args);
-    return boolAnswers[method];
-  }
-  std::string CallText(const std::string& cls, const std::string& method, const engine::NativeArgs& args) override {
-    Record(cls, method, args);
-    return {};
-  }
-
-  std::vector<std::string> calls;
-  std::vector<std::string> classes;
-  std::map<std::string, bool> boolAnswers;
-
-  size_t CountOf(const std::string& call) const {
-    size_t n = 0;
-    for (auto& c : calls) n += c == call;
-    return n;
-  }
-
- private:
-  void Record(const std::string& cls, const std::string& method, const engine::NativeArgs& args) {
-    std::string text = method + "(";
-    for (size_t i = 0; i < args.size(); ++i) {
-      if (i > 0) text += ",";
-      const bool isText = std::holds_alternative<std::string>(args[i]);
-      text += isText ? "\"" + engine::ToString(args[i]) + "\"" : engine::ToString(args[i]);
-    }
-    calls.push_back(text + ")");
-    classes.push_back(cls);
-  }
-};
+using MockPlugin = fwtest::RecordingPlugin;
 
 // The game's adapter derives from AdHelper the same way: it records which notifications arrive,
 // and when, relative to the reward.
