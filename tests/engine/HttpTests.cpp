@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/LoopbackPort.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpAwait.h"
 #include "engine/net/HttpClient.h"
@@ -186,18 +187,7 @@ class LoopbackServer {
   std::vector<SeenRequest> seen_;
 };
 
-// A loopback port on which nothing listens: bound, read, closed.
-int RefusingPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
+using testsupport::RefusingPort;
 
 // ---- 2. fixture -------------------------------------------------------------------------------
 

@@ -34,7 +34,7 @@
 #include "framework/platform/PlatformManager.h"
 #include "framework/popup/PopupBase.h"
 #include "framework/popup/PopupManager.h"
-#include "framework/res/TemplateRegistration.h"
+#include "framework/res/ResManager.h"
 #include "framework/ui/GameTips.h"
 
 using namespace NimboFramework;
@@ -95,8 +95,6 @@ void BuildPlain(engine::SceneObject& root) {
   root.AddComponent<ShowcasePlainPopup>();
 }
 
-NIMBO_TEMPLATE(ShowcaseAnimatedPopup, BuildAnimated);
-NIMBO_TEMPLATE(ShowcasePlainPopup, BuildPlain);
 
 // ---- the fixture: an off-screen screen, the services and the stand-in ----
 
@@ -105,6 +103,9 @@ class FrameworkShowcase : public ::testing::Test {
   void SetUp() override {
     g_log = {};
     engine::Time::Reset();
+    // Registered for these tests only: other suites of this program count the catalogue.
+    ResManager::Instance()->RegisterTemplate("ShowcaseAnimatedPopup", BuildAnimated);
+    ResManager::Instance()->RegisterTemplate("ShowcasePlainPopup", BuildPlain);
     char tmpl[] = "/tmp/nimbo-showcase-XXXXXX";
     dir_ = mkdtemp(tmpl);
     const char* keep = std::getenv("NIMBO_SHOTS_DIR");
@@ -135,6 +136,8 @@ class FrameworkShowcase : public ::testing::Test {
     engine::UninstallEngineServices();
     engine::Engine::Instance().Shutdown();
     SingletonRegistry::ResetAllForTests();
+    ResManager::Instance()->UnregisterTemplate("ShowcaseAnimatedPopup");
+    ResManager::Instance()->UnregisterTemplate("ShowcasePlainPopup");
     engine::SaveStore::CloseDefault();
     if (shots_ == dir_) fs::remove_all(dir_);
   }

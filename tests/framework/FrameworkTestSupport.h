@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/LoopbackPort.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Time.h"
@@ -198,18 +199,7 @@ class LoopbackServer {
   std::vector<std::string> heads_;
 };
 
-// A loopback port on which nothing listens.
-inline int RefusingPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
+using testsupport::RefusingPort;
 
 // ---- 5. FrameworkTest -------------------------------------------------------------------------
 
