@@ -1,0 +1,124 @@
+#include "game/screens/ScreenKit.h"
+
+#include <filesystem>
+#include <set>
+
+#include "engine/core/Assets.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Log.h"
+
+namespace NimboBlocks {
+
+using engine::SceneObject;
+
+namespace {
+bool g_anyMissing = false;
+}
+
+SceneObject* ScreenKit::Element(const std::string& name, SceneObject* parent, engine::Vec2 pos, engine::Vec2 size) {
+  auto* o = SceneObject::Create(name, parent);
+  auto* rt = engine::RectTransform::Of(o);
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(pos);
+  return o;
+}
+
+engine::Image* ScreenKit::Picture(const std::string& name, SceneObject* parent, engine::Vec2 pos, engine::Vec2 size,
+                                  const std::string& art, engine::Color color) {
+  auto* image = Element(name, parent, pos, size)->AddComponent<engine::Image>();
+  const std::string found = ArtIfPresent(art);
+  if (found.empty()) {
+    image->SetColor(color);
+  } else {
+    image->SetSprite(found);
+  }
+  return image;
+}
+
+engine::Image* ScreenKit::Panel(const std::string& name, SceneObject* parent, engine::Vec2 pos, engine::Vec2 size,
+                                engine::Color color) {
+  auto* image = Element(name, parent, pos, size)->AddComponent<engine::Image>();
+  image->SetColor(color);
+  return image;
+}
+
+engine::Text* ScreenKit::Label(const std::string& name, SceneObject* parent, engine::Vec2 pos, engine::Vec2 size,
+                               const std::string& text, float fontSize, engine::Color color) {
+  auto* t = Element(name, parent, pos, size)->AddComponent<engine::Text>();
+  t->SetFontSize(fontSize);
+  t->SetColor(color);
+  t->SetText(text);
+  t->SetRaycastTarget(false);
+  return t;
+}
+
+engine::Button* ScreenKit::MakeButton(const std::string& name, SceneObject* parent, engine::Vec2 pos,
+                                      engine::Vec2 size, const std::string& art, engine::Color color,
+                                      const std::string& handlerName, const std::string& caption, float captionSize,
+                                      engine::Color captionColor) {
+  engine::Image* face = Picture(name, parent, pos, size, art, color);
+  auto* button = face->Object()->AddComponent<engine::Button>();
+  button->handlerName = handlerName;
+  if (!caption.empty()) {
+    auto* label = Label("Label", face->Object(), {0, 2}, size, caption, captionSize, captionColor);
+    label->SetWrap(false);
+  }
+  return button;
+}
+
+void ScreenKit::Fill(SceneObject* element) { engine::RectTransform::Of(element)->Stretch(); }
+
+SceneObject* ScreenKit::DialogBody(SceneObject& root, bool tall, const std::string& title, engine::Text** titleLabel) {
+  engine::RectTransform::Of(&root);
+  const float h = tall ? kTallHeight : kSmallHeight;
+  // 1. The backdrop: dims the game and takes its presses.
+  engine::Image* shade = Panel("Shade", &root, {0, 0}, {720, 1280}, engine::Color(0.04f, 0.03f, 0.16f, 0.66f));
+  Fill(shade->Object());
+  // 2. The panel (its picture carries the ribbon).
+  engine::Image* body = Picture("Body", &root, {0, 0}, {kPanelWidth, h},
+                                tall ? "art/popups/panel.svg" : "art/popups/panel_small.svg", kCream);
+  const float ribbonY = h / 2 - kRibbonDrop;
+  if (body->Sprite().empty()) Panel("Ribbon", body->Object(), {0, ribbonY}, {400, 84}, kOrange);
+  // 3. The title in the ribbon.
+  engine::Text* t = Label("Title", body->Object(), {0, ribbonY + 2}, {380, 80}, title, 44, engine::Color::White());
+  t->SetWrap(false);
+  engine::TextStyle style = t->Style();
+  style.bold = true;
+  style.outline = 2;
+  style.outlineColor = engine::Color::FromRgb(0x8e1a4a);
+  t->SetStyle(style);
+  if (titleLabel != nullptr) *titleLabel = t;
+  return body->Object();
+}
+
+std::string ScreenKit::ArtIfPresent(const std::string& art) {
+  if (art.empty()) return {};
+  std::error_code ec;
+  if (std::filesystem::exists(engine::Assets::Path(art), ec)) return art;
+  static std::set<std::string> reported;
+  if (reported.insert(art).second) engine::LogInfo("screens: the picture " + art + " is missing; drawn as a plain rectangle");
+  g_anyMissing = true;
+  return {};
+}
+
+bool ScreenKit::AnyArtMissing() { return g_anyMissing; }
+
+std::string ScreenKit::FormatN0(long long value) {
+  const bool negative = value < 0;
+  unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value) : value;
+  std::string digits = std::to_string(magnitude);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return negative ? "-" + out : out;
+}
+
+std::string ScreenKit::LevelText(int level) { return "第" + std::to_string(level) + "关"; }
+
+}  // namespace NimboBlocks
