@@ -20,7 +20,7 @@ constexpr int kSortingOrder = 30000;   // over the popups
 constexpr float kPadding = 36;         // canvas units left and right of the text
 constexpr float kMaxTextWidth = 600;   // wider texts wrap
 constexpr float kEarlyFade = 0.15f;
-const engine::Color kPillColor = engine::Color::FromRgb(0x000000, 0.72f);
+const engine::Color kPillColor = engine::Color::FromRgb(0xffffff, 0.92f);  // tints the pill art
 }  // namespace
 
 void GameTips::PopTips(const std::string& text) {
@@ -65,6 +65,7 @@ void GameTips::Show(const std::string& text) {
   group->SetAlpha(0);
   group->SetBlocksRaycasts(false);
   auto* pill = object->AddComponent<engine::Image>();
+  pill->SetSprite("art/ui/toast.svg");
   pill->SetColor(kPillColor);
   pill->SetRaycastTarget(false);
   engine::SceneObject* label = engine::SceneObject::Create("Text", object);
