@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,32 @@ TEST_F(BoardScene, NewBoardEntersBottomRowFirstStaggeredAndIsReadyOnlyWhenAllHav
   EXPECT_FALSE(field->matches.empty());
 }
 
+TEST_F(BoardScene, ANewBoardAtLevelTwoKeepsTheGamesClock) {
+  LevelManager::curLevel = 2;
+  GameDataManager::Instance()->data.gameDuration = 5;
+  field->Init();
+  field->InitBlocks();
+  EXPECT_EQ(GameDataManager::Instance()->data.gameDuration, 5.f);
+  EXPECT_FALSE(field->IsAllBlockReady()) << "not ready before the blocks have entered";
+  ASSERT_TRUE(RunUntilReady());
+}
+
+TEST_F(BoardScene, NeighboursAndTheLowestEmptyCellOfAColumn) {
+  Restore({"1.", "2.", "34"});
+  EXPECT_EQ(field->GetCrossVectors({0, 0}), (std::vector<CellPos>{kOutside, {1, 0}, kOutside, {0, 1}}));
+  EXPECT_EQ(field->GetBlockCross({0, 6}), (std::vector<Block*>{nullptr, nullptr, At(0, 5), At(0, 7)}));
+  EXPECT_EQ(field->GetBottomEmptyGrid(0), 4);
+  EXPECT_EQ(field->GetBottomEmptyGrid(1), 6);
+  EXPECT_EQ(field->GetBottomEmptyGrid(2), 7) << "an empty column";
+  for (int y = 0; y < 8; ++y) field->CreateBlock({3, y})->SetColor(BlockColor::RED);
+  EXPECT_EQ(field->GetBottomEmptyGrid(3), -1) << "a full column";
+  EXPECT_FALSE(field->IsInsideField({8, 0}));
+  EXPECT_FALSE(field->IsInsideField({0, -1}));
+  EXPECT_EQ(GameField::GetColors(3), (std::vector<BlockColor>{BlockColor::BLUE, BlockColor::GREEN, BlockColor::ORANGE}));
+  EXPECT_TRUE(GameField::GetColors(0).empty());
+  EXPECT_EQ(GameField::GetColors(7).size(), 5u);
+}
+
 // ---- 3. collapse after a crush or a bomb --------------------------------------------------------
 
 struct CollapseCase {
@@ -235,6 +262,8 @@ struct CollapseCase {
   std::vector<std::string> after;
   double minSeconds;  // a fall takes 0.3 s, a fall and a sideways move 0.6 s
 };
+
+void PrintTo(const CollapseCase& c, std::ostream* os) { *os << c.name; }
 
 class BoardCollapse : public BoardScene, public ::testing::WithParamInterface<CollapseCase> {};
 
@@ -305,6 +334,8 @@ struct HintCase {
   std::vector<std::string> bottom;
   std::vector<int> cells;
 };
+
+void PrintTo(const HintCase& c, std::ostream* os) { *os << c.name; }
 
 class BoardHint : public BoardScene, public ::testing::WithParamInterface<HintCase> {};
 
@@ -383,6 +414,8 @@ struct RefreshCase {
   float difficulty;
   bool group;  // the arrangement after the refresh has a group
 };
+
+void PrintTo(const RefreshCase& c, std::ostream* os) { *os << c.name; }
 
 class BoardRefresh : public BoardScene, public ::testing::WithParamInterface<RefreshCase> {};
 
