@@ -1,0 +1,64 @@
+#pragma once
+// ColorSelector: the brush's colour choice, a panel of the head-up display (ColorSelector::Create).
+//   pivot          the point placed at the chosen block
+//   colorsParent   its child i is the button of colour value i
+//   canvas         the drawing layer: order 12 while highlighted, else 0
+//   raycaster      its input receiver, on while highlighted
+//   _targetBlock   the block being recoloured, or none
+//
+// Opened by GameUIManager.ShowColorSelector (places the pivot, ShowColors, shows the panel), or
+// by Open() directly while the display does not do it.
+#include "framework/core/MonoSimpleSingleton.h"
+#include "game/board/BlockColor.h"
+
+namespace engine {
+class Canvas;
+class GraphicRaycaster;
+class SceneObject;
+}  // namespace engine
+
+namespace NimboBlocks {
+
+class Block;
+
+class ColorSelector : public NimboFramework::MonoSimpleSingleton<ColorSelector> {
+ public:
+  static constexpr int kHighlightOrder = 12;
+
+  engine::SceneObject* pivot = nullptr;
+  engine::SceneObject* colorsParent = nullptr;
+  engine::Canvas* canvas = nullptr;
+  engine::GraphicRaycaster* raycaster = nullptr;
+
+  // The panel under `parent` (a full-screen interface element), hidden.
+  static ColorSelector* Create(engine::SceneObject* parent);
+  // Opens the selector at `block`: through the head-up display when it offers it, otherwise the
+  // selector in the scene is prepared (ShowColors) and shown.
+  static void Open(Block* block);
+
+  // 1. highlighted; the target is `block`, with its marker shown and drawn at order 12;
+  // 2. the buttons of the level's colours (below maxColor, at most five) except the block's own.
+  void ShowColors(Block* block);
+  void SetHighlight(bool isHighlight);
+  // A colour button: ignored without a target, or during the tutorial for any colour but its
+  // target; the block takes the colour (no animation), the selector hides, the board is searched
+  // again, the brush is deselected ("kUseBrush"); the tutorial moves on after 0.5 s, otherwise
+  // one brush is taken and counted.
+  void ClickColor(int color);
+  // The close control: hidden and deselected; nothing is taken.
+  void Close();
+
+  Block* TargetBlock() const { return _targetBlock; }
+  bool IsShown() const;
+  bool IsHighlighted() const { return _highlighted; }
+  // The colour buttons shown now, by colour value.
+  bool IsColorOffered(int color) const;
+
+  void OnDisable() override;
+
+ private:
+  Block* _targetBlock = nullptr;
+  bool _highlighted = false;
+};
+
+}  // namespace NimboBlocks

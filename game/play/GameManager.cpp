@@ -1,0 +1,318 @@
+#include "game/play/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/core/SingletonRegistry.h"
+#include "framework/core/Utils.h"
+#include "framework/res/PoolManager.h"
+#include "framework/ui/GameTips.h"
+#include "game/board/Block.h"
+#include "game/board/BoardLinks.h"
+#include "game/board/GameField.h"
+#include "game/board/Matches.h"
+#include "game/data/DataLinks.h"
+#include "game/data/GameDataManager.h"
+#include "game/data/UserDataManager.h"
+#include "game/play/ColorSelector.h"
+#include "game/play/CrushEffect.h"
+#include "game/play/LevelEnd.h"
+#include "game/play/LevelManager.h"
+#include "game/play/PlayUi.h"
+#include "game/play/TutorialManager.h"
+#include "game/screens/GameTrack.h"
+
+namespace NimboBlocks {
+
+namespace {
+
+bool TutorialGuiding() {
+  TutorialManager* tutorial = TutorialManager::Instance();
+  return tutorial != nullptr && tutorial->IsGuiding();
+}
+
+bool BoardReady() {
+  GameField* field = GameField::Instance();
+  return field != nullptr && field->IsAllBlockReady();
+}
+
+// The group of the last search that holds `tapped`, when `tapped` is at rest and every block of
+// the group is still in its cell and at rest; empty otherwise.
+std::vector<Block*> TappedGroup(GameField& field, Block* tapped) {
+  if (tapped == nullptr || !tapped->IsOnBoard() || tapped->moving) return {};
+  for (const Matches& match : field.matches) {
+    if (std::find(match.blocks.begin(), match.blocks.end(), tapped) == match.blocks.end()) continue;
+    for (Block* block : match.blocks)
+      if (block == nullptr || !block->IsOnBoard() || block->moving) return {};
+    return match.blocks;
+  }
+  return {};
+}
+
+}  // namespace
+
+// ---- status ------------------------------------------------------------------------------------
+
+void GameManager::ResetStatics() {
+  gameStatus = GameStatus::NONE;
+  propStatus = PropStatus::NONE;
+}
+
+void GameManager::SetGameStatus(GameStatus status) {
+  // 1. The status.
+  gameStatus = status;
+  // 2-3. Its consequences.
+  if (status == GameStatus::LEVEL_PASS) {
+    GameTrack::LevelComplete();
+    if (LevelManager* level = LevelManager::Instance()) level->NextLevel();
+  } else if (status == GameStatus::GAME_OVER) {
+    GameTrack::GameOver();
+    if (LevelManager* level = LevelManager::Instance()) level->GameOver();
+  }
+}
+
+// ---- wake --------------------------------------------------------------------------------------
+
+void GameManager::OnAwake() {
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    NimboFramework::SingletonRegistry::AddReset([] {
+      ResetStatics();
+      registered = false;
+    });
+  }
+  // The board's calls into the play flow.
+  BoardLinks::activateBlock = [](Block* block) {
+    if (GameManager* gm = GameManager::Instance()) gm->ActivateBlock(block);
+  };
+  BoardLinks::setLevelEnd = [] {
+    if (GameManager* gm = GameManager::Instance()) gm->SetGameStatus(GameStatus::LEVEL_END);
+  };
+  BoardLinks::levelEndRoutine = [] { return LevelEnd::Run(); };
+  // The game in progress, for the saved game.
+  DataLinks::playSnapshot = []() -> std::optional<PlaySnapshot> {
+    if (gameStatus == GameStatus::NONE) return std::nullopt;
+    PlaySnapshot snapshot;
+    snapshot.gameOver = gameStatus == GameStatus::GAME_OVER;
+    snapshot.propStatus = propStatus;
+    snapshot.curLevel = LevelManager::curLevel;
+    snapshot.curScore = LevelManager::curScore;
+    snapshot.isNewBest = LevelManager::newBest;
+    for (Block* block : GameField::blocks)
+      snapshot.cells.push_back(block != nullptr && block->IsOnBoard() ? static_cast<int>(block->color) : -1);
+    return snapshot;
+  };
+  // The duration counter runs every frame.
+  SetUpdateEnabled(true);
+}
+
+void GameManager::OnStart() { Init(); }
+
+void GameManager::OnDestroy() {
+  MonoSimpleSingleton<GameManager>::OnDestroy();
+  BoardLinks::activateBlock = {};
+  BoardLinks::setLevelEnd = {};
+  BoardLinks::levelEndRoutine = {};
+  DataLinks::playSnapshot = {};
+}
+
+// ---- level start -------------------------------------------------------------------------------
+
+void GameManager::Init() {
+  // 1. No crush, no hint, no refresh lock.
+  _isMatching = false;
+  _matchGuiding = false;
+  _isRefreshing = false;
+  _matchGuideInterval = 0;
+  if (_refreshUnlock) StopRoutine(_refreshUnlock);
+  _refreshUnlock = {};
+  // 2. Playing.
+  gameStatus = GameStatus::PLAYING;
+  // 3. The saved selection. A saved REFRESH was a refused refresh; there is no board to apply
+  //    it to yet, so the level starts without it.
+  PropStatus saved = GameDataManager::Instance()->data.propStatus;
+  if (saved == PropStatus::REFRESH) saved = PropStatus::NONE;
+  SetPropStatus(saved);
+  // 4. Level, display, an empty board.
+  if (LevelManager* level = LevelManager::Instance()) level->Init();
+  if (PlayUi::init) PlayUi::init();
+  if (GameField* field = GameField::Instance()) field->Init();
+  // 5. The start popup; its close builds the board.
+  if (PlayUi::showBeginPopup) PlayUi::showBeginPopup();
+  else BuildBoard();
+  // 6. Analytics.
+  GameTrack::LevelStart();
+}
+
+void GameManager::Restart() {
+  GameDataManager::Instance()->ResetData();
+  Init();
+}
+
+void GameManager::BuildBoard() {
+  if (!UserDataManager::Instance()->data.isFinishTutorial) {
+    if (TutorialManager* tutorial = TutorialManager::Instance()) {
+      tutorial->Init();
+      return;
+    }
+  }
+  if (GameField* field = GameField::Instance()) field->InitBlocks();
+}
+
+// ---- block taps and the crush ------------------------------------------------------------------
+
+void GameManager::ResetMatchGuide() {
+  _matchGuideInterval = 0;
+  _matchGuiding = false;
+  if (GameField* field = GameField::Instance()) field->HideMatchGuide();
+}
+
+void GameManager::ActivateBlock(Block* blockMatching) {
+  // 1. Every tap resets the hint and hides the tutorial mask.
+  ResetMatchGuide();
+  TutorialManager* tutorial = TutorialManager::Instance();
+  if (tutorial != nullptr && tutorial->IsGuiding()) tutorial->HideMask();
+  // 2. Only a settled, searched board takes taps, while playing and with no crush running.
+  if (_isMatching || gameStatus != GameStatus::PLAYING || !BoardReady()) return;
+  if (blockMatching == nullptr || !blockMatching->IsOnBoard()) return;
+  // 3. By the selected prop.
+  if (propStatus == PropStatus::BRUSH) {
+    ColorSelector::Open(blockMatching);
+  } else if (propStatus == PropStatus::BOMB) {
+    UseBomb(blockMatching);
+  } else {
+    StartRoutine(ActivateBlockAndMatch(blockMatching));
+    return;
+  }
+  // 4. A prop applied or opened completes a tutorial step.
+  if (TutorialGuiding()) TutorialManager::Instance()->GoNext(0);
+}
+
+engine::Routine GameManager::ActivateBlockAndMatch(Block* blockMatching) {
+  // 1. A crush runs.
+  _isMatching = true;
+  GameField* field = GameField::Instance();
+  // 2. The tapped group.
+  std::vector<Block*> group = field != nullptr ? TappedGroup(*field, blockMatching) : std::vector<Block*>{};
+  if (group.empty()) {
+    if (blockMatching != nullptr && blockMatching->IsOnBoard()) blockMatching->NoMatchClick();
+    _isMatching = false;
+    co_return;
+  }
+  const int n = static_cast<int>(group.size());
+  const BlockColor tappedColor = blockMatching->color;
+  const engine::Vec3 tappedPos = blockMatching->Object()->Position();
+  // 3. Nearest first; the tapped block (distance 0) comes first.
+  const auto from = blockMatching->pos;
+  auto distance = [&from](const Block* b) {
+    float dx = static_cast<float>(b->pos.x - from.x), dy = static_cast<float>(b->pos.y - from.y);
+    return std::sqrt(dx * dx + dy * dy);
+  };
+  std::stable_sort(group.begin(), group.end(), [&](const Block* a, const Block* b) {
+    if (a == blockMatching) return b != blockMatching;
+    if (b == blockMatching) return false;
+    return distance(a) < distance(b);
+  });
+  // 4. Block by block.
+  const int share = n * 5;
+  for (Block* block : group) {
+    if (block == nullptr || !block->IsOnBoard()) continue;  // gone meanwhile: skipped without a wait
+    const BlockColor color = block->color;
+    const engine::Vec3 at = block->Object()->Position();
+    block->Destroy();
+    CrushEffect::Play(color, at);
+    auto* audio = NimboFramework::AudioManager::Instance();
+    audio->PlaySound("kEliminateSingle");
+    audio->PlaySound("kEliminateDiatonic2");
+    if (LevelManager* level = LevelManager::Instance()) level->AddScore(share);
+    if (PlayUi::popScore) PlayUi::popScore(share, block);
+    co_await engine::WaitForSeconds(kCrushInterval);
+  }
+  // 5. The crush score, one unit above the tapped block.
+  if (PlayUi::showScore) PlayUi::showScore(n, tappedColor, tappedPos + engine::Vec3{0, 1, 0});
+  // 6.
+  co_await engine::WaitForSeconds(0.1f);
+  // 7. The collapse, then the next search.
+  if (GameField* f = GameField::Instance()) f->CheckMoveDown();
+  co_await engine::WaitUntil([] { return BoardReady(); });
+  // 8. Done.
+  _isMatching = false;
+  _matchGuiding = false;
+  _matchGuideInterval = 0;
+  if (TutorialGuiding()) TutorialManager::Instance()->GoNext(0);
+}
+
+// ---- props -------------------------------------------------------------------------------------
+
+void GameManager::SetPropStatus(PropStatus ps) {
+  // 1. Not during a crush.
+  if (_isMatching) return;
+  // 2. The selected prop again: deselected.
+  if (ps == propStatus) {
+    propStatus = PropStatus::NONE;
+    if (PlayUi::propSelect) PlayUi::propSelect(PropStatus::NONE);
+    return;
+  }
+  // 3. Selected.
+  propStatus = ps;
+  if (PlayUi::propSelect) PlayUi::propSelect(ps);
+  // 4. A bomb or brush waits for a block tap.
+  if (ps != PropStatus::REFRESH) return;
+  // 5. Refresh: locked for 0.6 s after the previous one.
+  if (_isRefreshing) {
+    NimboFramework::GameTips::PopTips("道具使用中...");
+    return;
+  }
+  // 6. Applied at once.
+  UserData& user = UserDataManager::Instance()->data;
+  user.SetRefresh(user.Refresh() - 1);
+  GameDataManager::Instance()->data.useRefreshCnt += 1;
+  if (GameField* field = GameField::Instance()) field->RefreshAll();
+  propStatus = PropStatus::NONE;
+  ResetMatchGuide();
+  _isRefreshing = true;
+  _refreshUnlock = NimboFramework::Utils::DelayInvoke(this, kRefreshLock, [this] {
+    _isRefreshing = false;
+    _refreshUnlock = {};
+  });
+}
+
+void GameManager::UseBomb(Block* block) {
+  // 1. One bomb, except during the tutorial.
+  if (!TutorialGuiding()) {
+    UserData& user = UserDataManager::Instance()->data;
+    user.SetBomb(user.Bomb() - 1);
+    GameDataManager::Instance()->data.useBombCnt += 1;
+  }
+  // 2. The blast.
+  if (GameField* field = GameField::Instance()) field->Bomb(block);
+  // 3. Deselected.
+  propStatus = PropStatus::NONE;
+  if (PlayUi::propSelect) PlayUi::propSelect(PropStatus::NONE);
+}
+
+// ---- each frame --------------------------------------------------------------------------------
+
+void GameManager::Update() {
+  const float dt = engine::Time::deltaTime();
+  // 1. The game's play time, in every status.
+  if (gameStatus != GameStatus::NONE) GameDataManager::Instance()->data.gameDuration += dt;
+  // 2. The hint counts only on a settled, playable board, without a hint or the tutorial.
+  if (gameStatus != GameStatus::PLAYING || !BoardReady() || _matchGuiding || TutorialGuiding()) return;
+  // 3. After 3 s the largest group is shown.
+  _matchGuideInterval += dt;
+  if (_matchGuideInterval > kMatchGuideDelay) {
+    _matchGuiding = true;
+    GameField::Instance()->ShowMatchGuide();
+  }
+}
+
+}  // namespace NimboBlocks

@@ -1,0 +1,90 @@
+#pragma once
+// GameManager: the play flow of the game scene. It starts each level, holds the game status and
+// the selected prop, turns a tap on a block into a crush (or a prop action), runs the timed
+// sequence that follows a crush up to the collapse and the next group search, and shows the
+// idle hint. Placed in the game scene.
+//
+// Index: status · level start · block taps and the crush · props · each frame · headless reads
+//
+// Block taps are taken only on a settled, searched board (GameField::IsAllBlockReady), while
+// the status is PLAYING and no crush runs: between a bomb and the next group search the group
+// list still describes the board before the bomb, and a tap then could reach blocks that the
+// bomb removed or that are falling. The crush also takes a group only when every block of it
+// is still in its cell and at rest.
+//
+// A saved selection of REFRESH (saved while a refresh was refused) is restored as no selection
+// at a level start: a refresh would otherwise run before any board exists.
+#include "engine/routine/Routine.h"
+#include "framework/core/MonoSimpleSingleton.h"
+#include "game/play/GameStatus.h"
+#include "game/play/PropStatus.h"
+
+namespace NimboBlocks {
+
+class Block;
+
+class GameManager : public NimboFramework::MonoSimpleSingleton<GameManager> {
+ public:
+  static constexpr float kMatchGuideDelay = 3.0f;   // seconds without a tap before the hint
+  static constexpr float kRefreshLock = 0.6f;       // seconds between two refreshes
+  static constexpr float kCrushInterval = 0.05f;    // seconds between two crushed blocks
+
+  // ---- status ----
+  static inline GameStatus gameStatus = GameStatus::NONE;
+  static inline PropStatus propStatus = PropStatus::NONE;
+  // Stores the status and runs its consequences: LEVEL_PASS reports the level and moves on
+  // (LevelManager::NextLevel), GAME_OVER reports the game and ends it (LevelManager::GameOver).
+  void SetGameStatus(GameStatus status);
+
+  // ---- level start ----
+  // 1. the crush, hint and refresh flags cleared; 2. PLAYING; 3. the saved selection again
+  // (REFRESH counts as none); 4. level, display and an empty board; 5. the start popup, whose
+  // close builds the board (at once without one); 6. "level_start".
+  void Init();
+  // A new game: the saved game back to its defaults, then Init() (level 1, score 0).
+  void Restart();
+  // What the start popup's close does: the tutorial board while the tutorial is unfinished,
+  // otherwise the level's board.
+  static void BuildBoard();
+
+  // ---- block taps and the crush ----
+  // A tap on a block (from Block): resets the hint (and hides the tutorial mask); then, when the
+  // board takes taps, opens the colour selector (brush), applies the bomb, or starts the crush.
+  void ActivateBlock(Block* blockMatching);
+  // The crush: the tapped group, block by block in order of distance from the tapped one,
+  // 0.05 s apart, each with its effect, sounds and 5 x n points; the crush score; the collapse;
+  // and the wait for the next group search.
+  engine::Routine ActivateBlockAndMatch(Block* blockMatching);
+
+  // ---- props ----
+  // Selects, deselects (the same prop again) or applies (refresh) a prop. Ignored during a crush.
+  void SetPropStatus(PropStatus ps);
+  // The bomb on `block`: one bomb taken (not during the tutorial), the 3 x 3 blast, deselected.
+  void UseBomb(Block* block);
+
+  // ---- headless reads ----
+  bool IsMatching() const { return _isMatching; }
+  bool IsMatchGuiding() const { return _matchGuiding; }
+  bool IsRefreshing() const { return _isRefreshing; }
+  float MatchGuideInterval() const { return _matchGuideInterval; }
+
+  // Puts the static fields back (tests).
+  static void ResetStatics();
+
+ protected:
+  void OnAwake() override;
+  void OnStart() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void ResetMatchGuide();
+
+  bool _isMatching = false;
+  bool _matchGuiding = false;
+  float _matchGuideInterval = 0;
+  bool _isRefreshing = false;
+  engine::RoutineHandle _refreshUnlock;
+};
+
+}  // namespace NimboBlocks

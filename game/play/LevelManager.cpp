@@ -1,0 +1,97 @@
+#include "game/play/LevelManager.h"
+
+#include "framework/core/SingletonRegistry.h"
+#include "game/board/BoardRules.h"
+#include "game/data/GameConfigManager.h"
+#include "game/data/GameDataManager.h"
+#include "game/data/UserDataManager.h"
+#include "game/play/PlayUi.h"
+#include "game/screens/GameTrack.h"
+
+namespace NimboBlocks {
+
+void LevelManager::OnAwake() {
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    NimboFramework::SingletonRegistry::AddReset([] {
+      ResetStatics();
+      registered = false;
+    });
+  }
+}
+
+void LevelManager::ResetStatics() {
+  curScore = 0;
+  curLevel = 1;
+  newBest = false;
+  isPopComment = false;
+}
+
+void LevelManager::Init() {
+  const GameData& saved = GameDataManager::Instance()->data;
+  curScore = saved.curScore;
+  curLevel = saved.curLevel;
+  newBest = saved.isNewBest;
+  InitLevelConfig();
+}
+
+void LevelManager::InitLevelConfig() {
+  _levelConfig = GameConfigManager::Instance()->GetLevelConfig(curLevel);
+  if (_levelConfig.targetScore == 0) _levelConfig.targetScore = GetLevelTarget(curLevel);
+}
+
+int32_t LevelManager::GetLevelTarget(int32_t level) { return DefaultLevelTarget(level); }
+
+int32_t LevelManager::GetCrushScore(int32_t num) { return CrushScore(num); }
+
+void LevelManager::AddScore(int32_t add) {
+  // 1. The score.
+  curScore += add;
+  // 2. A new record.
+  bool isNewRecord = false;
+  UserData& user = UserDataManager::Instance()->data;
+  if (user.bestScore < curScore) {
+    if (!newBest && PlayUi::showNewRecordAnim) PlayUi::showNewRecordAnim();
+    newBest = true;
+    user.bestScore = curScore;
+    isNewRecord = true;
+  }
+  // 3. The display.
+  if (PlayUi::updateScoreLabel) PlayUi::updateScoreLabel(isNewRecord);
+}
+
+void LevelManager::NextLevel() {
+  // 1. The next level.
+  curLevel += 1;
+  // 2. The highest level reached.
+  UserData& user = UserDataManager::Instance()->data;
+  if (user.bestLevel < curLevel) {
+    user.bestLevel = curLevel;
+    GameTrack::UpdateMaxLevel();
+  }
+  // 3. The saved game, at once.
+  GameDataManager::Instance()->Save();
+  // 4. The popups between levels.
+  StartRoutine(DoPopup());
+}
+
+void LevelManager::GameOver() {
+  GameDataManager::Instance()->ResetData();
+  if (PlayUi::showGameOverPopup) PlayUi::showGameOverPopup();
+}
+
+engine::Routine LevelManager::DoPopup() {
+  // 1. The comment popup, when the configuration and the player allow it.
+  const GameConfig& config = GameConfigManager::Instance()->data;
+  if (config.openComment && curLevel > 2 && UserDataManager::Instance()->IsPopCommentEnable()) {
+    // the comment popup between levels goes here (CommentPopup): isPopComment = true, show it,
+    // then co_await WaitUntil([] { return !LevelManager::isPopComment; });
+  }
+  // 2. One frame.
+  co_await engine::NextFrame();
+  // 3. The level-complete popup.
+  if (PlayUi::showLevelCompletePopup) PlayUi::showLevelCompletePopup();
+}
+
+}  // namespace NimboBlocks

@@ -1,0 +1,64 @@
+#pragma once
+// LevelManager: the level being played, the game's score and its record flag, the level's
+// configuration, level pass and game over, and the popups between levels. Placed in the game
+// scene.
+//
+// A game runs from level 1 until a level is failed (or the player restarts). The score is
+// cumulative over the game; each level has a cumulative target. The static fields live for the
+// whole run and are loaded from the saved game at every level start, so the saved game is the
+// authority between levels.
+#include <cstdint>
+
+#include "engine/routine/Routine.h"
+#include "framework/core/MonoSimpleSingleton.h"
+#include "game/data/LevelConfig.h"
+
+namespace NimboBlocks {
+
+class LevelManager : public NimboFramework::MonoSimpleSingleton<LevelManager> {
+ public:
+  static inline int32_t curScore = 0;   // the game's score over all its levels
+  static inline int32_t curLevel = 1;   // the level being played, from 1
+  static inline bool newBest = false;   // this game has exceeded the best score stored before it
+  static inline bool isPopComment = false;  // the comment popup between levels is open
+
+  const LevelConfig& levelConfig() const { return _levelConfig; }
+
+  // Level start: curScore, curLevel and newBest from the saved game, then InitLevelConfig().
+  void Init();
+  // The level's configuration; a targetScore of 0 becomes GetLevelTarget(curLevel).
+  void InitLevelConfig();
+  // The default cumulative target: 0 for level 0, otherwise level * 3300 - 1300.
+  static int32_t GetLevelTarget(int32_t level);
+  // The score of a group of `num` blocks: num * num * 5.
+  static int32_t GetCrushScore(int32_t num);
+  // Adds to the score:
+  //   1. curScore += add;
+  //   2. above the stored best score: the new-record animation on the first time in this game,
+  //      newBest = true, the best score = curScore (a new record);
+  //   3. the head-up display's score label, told whether this was a new record.
+  void AddScore(int32_t add);
+  // The level was passed:
+  //   1. curLevel += 1;
+  //   2. above the stored best level: stored, and the analytics property "max_level";
+  //   3. the saved game is written (new level, cumulative score, record flag, selected prop and
+  //      the empty board, so that the next start plays the new level on a fresh board);
+  //   4. DoPopup().
+  void NextLevel();
+  // The level was failed: the saved game goes back to its defaults, then the game-over popup.
+  void GameOver();
+  // The popups after a passed level: the comment popup when allowed, one frame, then the
+  // level-complete popup (its continue button starts the next level with GameManager::Init).
+  engine::Routine DoPopup();
+
+  // Puts the static fields back to their start values (tests).
+  static void ResetStatics();
+
+ protected:
+  void OnAwake() override;
+
+ private:
+  LevelConfig _levelConfig;
+};
+
+}  // namespace NimboBlocks
