@@ -30,16 +30,16 @@ namespace {
 
 constexpr const char* kColorNames[kColorCount] = {"blue", "green", "orange", "red", "purple"};
 constexpr float kSpriteSize = 0.96f;  // a thin gap between neighbouring blocks
-constexpr float kGlowSize = 1.16f;
-constexpr float kSelectSize = 1.1f;
+constexpr float kMarkSize = 1.2f * kSpriteSize;  // the hint and the selection marker
 
 bool ArtExists(const std::string& relative) {
   std::error_code ec;
   return std::filesystem::exists(engine::Assets::Path(relative), ec);
 }
 
-// The hint and the selection marker use their own pictures when the art has them; otherwise
-// the glow is a larger, translucent copy of the block's own picture.
+// The hint (a glowing frame) and the selection marker (corner brackets) are drawn over the block
+// with their own pictures; without that art they are a larger, translucent copy of the block's
+// own picture.
 const std::string& HintArt() {
   static const std::string art = ArtExists("art/fx/hint.svg") ? "art/fx/hint.svg" : "";
   return art;
@@ -63,19 +63,19 @@ void Block::BuildTemplate(SceneObject& root) {
   auto* anim = root.AddComponent<engine::Animator>(engine::MakeBlockController("Body"));
 
   SceneObject* body = SceneObject::Create("Body", &root);
-  SceneObject* glow = SceneObject::Create("Glow", body, false);
-  auto* glowSprite = glow->AddComponent<SpriteRenderer>();
-  glowSprite->SetSize({kGlowSize, kGlowSize});
-  glowSprite->SetSprite(HintArt());
-  glowSprite->SetColor(HintArt().empty() ? engine::Color{1, 1, 0.85f, 0.55f} : engine::Color::White());
-
   SceneObject* spriteObject = SceneObject::Create("Sprite", body);
   auto* sprite = spriteObject->AddComponent<SpriteRenderer>();
   sprite->SetSize({kSpriteSize, kSpriteSize});
 
+  SceneObject* glow = SceneObject::Create("Glow", body, false);
+  auto* glowSprite = glow->AddComponent<SpriteRenderer>();
+  glowSprite->SetSize({kMarkSize, kMarkSize});
+  glowSprite->SetSprite(HintArt());
+  glowSprite->SetColor(HintArt().empty() ? engine::Color{1, 1, 0.85f, 0.55f} : engine::Color::White());
+
   SceneObject* select = SceneObject::Create("Select", body, false);
   auto* selectSprite = select->AddComponent<SpriteRenderer>();
-  selectSprite->SetSize({kSelectSize, kSelectSize});
+  selectSprite->SetSize({kMarkSize, kMarkSize});
   selectSprite->SetSprite(SelectArt());
   selectSprite->SetColor(SelectArt().empty() ? engine::Color{1, 1, 1, 0.45f} : engine::Color::White());
 
@@ -98,11 +98,11 @@ NIMBO_TEMPLATE(Block, Block::BuildTemplate);
 
 engine::Color Block::Tint(BlockColor c) {
   switch (c) {
-    case BlockColor::BLUE: return engine::Color::FromRgb(0x3d8bff);
-    case BlockColor::GREEN: return engine::Color::FromRgb(0x3fc25a);
-    case BlockColor::ORANGE: return engine::Color::FromRgb(0xff9b2f);
-    case BlockColor::RED: return engine::Color::FromRgb(0xf2474b);
-    case BlockColor::PURPLE: return engine::Color::FromRgb(0xa75cf2);
+    case BlockColor::BLUE: return engine::Color::FromRgb(0x4aa8ff);
+    case BlockColor::GREEN: return engine::Color::FromRgb(0x5fd86a);
+    case BlockColor::ORANGE: return engine::Color::FromRgb(0xffb347);
+    case BlockColor::RED: return engine::Color::FromRgb(0xff6b6b);
+    case BlockColor::PURPLE: return engine::Color::FromRgb(0xc27cff);
   }
   return engine::Color::White();
 }
@@ -163,9 +163,9 @@ void Block::SetHighlight(bool highlight) {
   const int order = highlight ? kHighlightOrder : 0;
   if (spriteRenderer != nullptr) spriteRenderer->SetSortingOrder(order);
   if (guideEffect != nullptr)
-    if (auto* r = guideEffect->GetComponent<SpriteRenderer>()) r->SetSortingOrder(order - 1);
+    if (auto* r = guideEffect->GetComponent<SpriteRenderer>()) r->SetSortingOrder(order + 1);
   if (selected != nullptr)
-    if (auto* r = selected->GetComponent<SpriteRenderer>()) r->SetSortingOrder(order + 1);
+    if (auto* r = selected->GetComponent<SpriteRenderer>()) r->SetSortingOrder(order + 2);
 }
 
 void Block::SetGray(bool isGray) {

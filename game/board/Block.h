@@ -7,8 +7,8 @@
 // The template:
 //   Block          Block, PoolObject, BoxCollider2D (1 x 1), Animator ("Bounce"/"Fall" on Body)
 //   ├─ Body        the sprite's parent: the animator's clips squash and stretch it
-//   │  ├─ Glow     guideEffect: the idle hint, a pulsing glow behind the block (inactive)
 //   │  ├─ Sprite   spriteRenderer: the colour picture; Refresh tweens its scale
+//   │  ├─ Glow     guideEffect: the idle hint, a pulsing glowing frame over it (inactive)
 //   │  └─ Select   selected: the brush selector's marker (inactive)
 //   └─ ChangeColor changeColorEffect: sparkles in the new colour (inactive until used)
 // The root's scale is the board's cell size (set by GameField::CreateBlock).

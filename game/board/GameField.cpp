@@ -8,6 +8,7 @@
 #include "engine/effects/ParticlePresets.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
@@ -46,9 +47,14 @@ void BuildGameField(SceneObject& root) {
   field->effRefresh = flash;
 }
 
+// The blast: a burst of particles and a ring that grows over the 3 x 3 square while it fades
+// (GameField::Bomb runs the ring); the whole goes when the particles have ended.
 void BuildBombEffect(SceneObject& root) {
   auto* blast = root.AddComponent<engine::ParticleSystem>(engine::ParticlePresets::Bomb());
   blast->onFinished = [object = &root] { SceneObject::Destroy(object); };
+  auto* ring = SceneObject::Create("Ring", &root)->AddComponent<engine::SpriteRenderer>();
+  ring->SetSprite("art/fx/blast_ring.svg");
+  ring->SetSortingOrder(5);
 }
 
 bool ValidColor(int c) { return c >= 0 && c < kColorCount; }
@@ -482,6 +488,12 @@ void GameField::Bomb(Block* block) {
   if (SceneObject* blast = NimboFramework::ResManager::Instance()->CreateEntity(effBomb, Object())) {
     blast->SetPosition(at);
     blast->SetLocalRotation(0);
+    if (SceneObject* ring = blast->FindChild("Ring")) {
+      const float square = 3 * gridSize.x;
+      ring->SetLocalScale(Vec3{1, 1, 1} * (0.3f * square));
+      engine::DOScale(ring, 1.2f * square, 0.4f).SetEase(engine::Ease::OutQuad);
+      if (auto* picture = ring->GetComponent<engine::SpriteRenderer>()) engine::DOFade(picture, 0.f, 0.4f);
+    }
   }
   // 3. The camera shakes.
   if (engine::Camera* camera = engine::Camera::Main())
