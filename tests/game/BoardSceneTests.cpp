@@ -196,12 +196,15 @@ TEST_F(BoardScene, NewBoardEntersBottomRowFirstStaggeredAndIsReadyOnlyWhenAllHav
   EXPECT_EQ(field->CellColors(), expected.colors);
   EXPECT_EQ(GameDataManager::Instance()->data.gameDuration, 0.f) << "a new game at level 1 starts its clock again";
 
-  // Every block starts above the board, moving.
+  // Every block starts above the board, moving: the bottom row 0.6 of a cell over the top edge,
+  // each row higher one cell higher, so a column enters as one stack.
+  const float top = field->fieldRect.y + field->fieldRect.h;
   std::map<const Block*, Vec3> start;
   for (Block* b : GameField::blocks) {
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->moving);
-    EXPECT_GT(b->Object()->Position().y, field->fieldRect.y + field->fieldRect.h);
+    EXPECT_NEAR(b->Object()->Position().y, top + (7 - b->pos.y + 0.6f) * field->gridSize.y, 1e-4f);
+    EXPECT_EQ(b->Object()->Position().x, field->grids[size_t(b->index)]->Object()->Position().x);
     start[b] = b->Object()->Position();
   }
   ASSERT_EQ(start.size(), 64u);
@@ -472,6 +475,14 @@ TEST_F(BoardScene, ARestoredBoardReproducesTheSavedColoursAndCellsExactly) {
     }
   field->Init();
   field->InitBlocks();
+  // Each restored block starts as high as the number of unsaved cells below it in its column.
+  const float top = field->fieldRect.y + field->fieldRect.h;
+  for (Block* b : GameField::blocks) {
+    if (b == nullptr) continue;
+    int gapsBelow = 0;
+    for (int y = b->pos.y + 1; y < 8; ++y) gapsBelow += saved[size_t(b->pos.x + y * 8)] == kEmpty;
+    EXPECT_NEAR(b->Object()->Position().y, top + (gapsBelow + 0.6f) * field->gridSize.y, 1e-4f) << "cell " << b->index;
+  }
   ASSERT_TRUE(RunUntilReady());
   EXPECT_EQ(field->CellColors(), saved);
   EXPECT_EQ(GameDataManager::Instance()->data.gameDuration, 5.f) << "a restored game keeps its clock";
