@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <string_view>
 
 #include "engine/render/Camera.h"
@@ -163,7 +164,8 @@ void TutorialManager::GuideClickBlock(Block* block) {
   block->SetHighlight(true);
   block->SetTouchEnable(true);
   // 4-5. The finger and the mask.
-  ShowMaskWithFinger(block->Object()->Position());
+  const engine::Vec3 at = block->Object()->Position();
+  ShowMaskWithFinger([this, at] { ShowFinger(at); });
 }
 
 void TutorialManager::GuideClickProp(PropType type) {
@@ -173,7 +175,8 @@ void TutorialManager::GuideClickProp(PropType type) {
   // 2. Above the mask.
   button->SetHighlight(true);
   // 3-4. The finger and the mask.
-  ShowMaskWithFinger(button->Object()->Position());
+  engine::SceneObject* target = button->Object();
+  ShowMaskWithFinger([this, target] { ShowFingerAt(target); });
 }
 
 void TutorialManager::GuideChangeColor(BlockColor color) {
@@ -188,11 +191,11 @@ void TutorialManager::GuideChangeColor(BlockColor color) {
   // 2. Above the mask.
   selector->SetHighlight(true);
   // 3-4. The finger at the colour's button, and the mask.
-  engine::Vec3 at = selector->Object()->Position();
+  engine::SceneObject* target = selector->Object();
   const int c = static_cast<int>(color);
   if (selector->colorsParent != nullptr && c >= 0 && c < static_cast<int>(selector->colorsParent->Children().size()))
-    at = selector->colorsParent->Children()[size_t(c)]->Position();
-  ShowMaskWithFinger(at);
+    target = selector->colorsParent->Children()[size_t(c)];
+  ShowMaskWithFinger([this, target] { ShowFingerAt(target); });
 }
 
 // ---- cells -------------------------------------------------------------------------------------
@@ -212,28 +215,39 @@ BlockColor TutorialManager::GetBlockColor(int idx) const {
 
 void TutorialManager::ShowFinger(engine::Vec3 worldPos) {
   if (finger == nullptr || mask == nullptr) return;
-  engine::Vec3 local = mask->InverseTransformPoint(worldPos);
+  // The world position on the screen through the main camera, then in the mask's rectangle.
   const engine::Camera* camera = engine::Camera::Main();
   engine::Vec2 inMask{};
-  if (camera != nullptr && engine::RectTransform::Of(mask)->ScreenToLocal(
-                               engine::Vec2{camera->WorldToScreenPoint(worldPos).x, camera->WorldToScreenPoint(worldPos).y},
-                               inMask))
-    local = engine::Vec3{inMask.x, inMask.y, 0};
+  if (camera == nullptr || !engine::RectTransform::Of(mask)->ScreenToLocal(camera->WorldToScreenPoint(worldPos).XY(), inMask))
+    return;
+  PlaceFinger({inMask.x, inMask.y, 0});
+}
+
+void TutorialManager::ShowFingerAt(engine::SceneObject* element) {
+  if (finger == nullptr || mask == nullptr || element == nullptr) return;
+  // An interface element: its position in the mask's own coordinates, both laid out first.
+  engine::RectTransform::Of(mask)->Refresh();
+  engine::RectTransform::Of(element)->Refresh();
+  engine::Vec3 local = mask->InverseTransformPoint(element->Position());
   local.z = 0;
+  PlaceFinger(local);
+}
+
+void TutorialManager::PlaceFinger(engine::Vec3 local) {
   finger->SetLocalPosition(local);
   finger->SetActive(true);
 }
 
-void TutorialManager::ShowMaskWithFinger(engine::Vec3 worldPos) {
+void TutorialManager::ShowMaskWithFinger(std::function<void()> showFinger) {
   if (_fingerCall) StopRoutine(_fingerCall);
   _fingerCall = {};
   if (IsMaskShown()) {
-    ShowFinger(worldPos);
+    showFinger();
   } else {
     if (finger != nullptr) finger->SetActive(false);
-    _fingerCall = DelayCall(kFingerDelay, [this, worldPos] {
+    _fingerCall = DelayCall(kFingerDelay, [this, showFinger] {
       _fingerCall = {};
-      ShowFinger(worldPos);
+      showFinger();
     });
   }
   if (mask != nullptr) mask->SetActive(true);

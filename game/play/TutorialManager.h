@@ -11,6 +11,7 @@
 //   CLICK_BLOCK, bomb or brush      the tap applied the bomb or opened the colour selector
 //   CLICK_PROP                      the prop button was pressed
 //   BLOCK_BRUSH                     the target colour was picked (0.5 s later)
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,11 @@ class TutorialManager : public NimboFramework::MonoSimpleSingleton<TutorialManag
   Block* GetBlock(int idx) const;
   // Entry `idx` of the tutorial board's colours; BLUE outside the list.
   BlockColor GetBlockColor(int idx) const;
-  // The finger at the screen point of `worldPos`, in the mask's coordinates, shown.
+  // The finger at the screen point of `worldPos` (through the main camera), in the mask's
+  // coordinates, shown.
   void ShowFinger(engine::Vec3 worldPos);
+  // The finger at an interface element (a prop button, a colour button), shown.
+  void ShowFingerAt(engine::SceneObject* element);
   void HideMask();
   bool IsMaskShown() const;
   // guideStep += 1, at once for 0, else after `delay` seconds of game time.
@@ -76,7 +80,9 @@ class TutorialManager : public NimboFramework::MonoSimpleSingleton<TutorialManag
   void OnDestroy() override;
 
  private:
-  void ShowMaskWithFinger(engine::Vec3 worldPos);
+  // The mask; the finger at once when the mask is already shown, else 0.3 s later.
+  void ShowMaskWithFinger(std::function<void()> showFinger);
+  void PlaceFinger(engine::Vec3 local);
 
   bool _isGuiding = false;
   std::vector<BlockColor> _initBlocks;

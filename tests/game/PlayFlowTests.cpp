@@ -37,6 +37,7 @@
 #include "framework/core/RecordText.h"
 #include "framework/core/SingletonRegistry.h"
 #include "framework/platform/AdManager.h"
+#include "framework/res/PoolManager.h"
 #include "framework/ui/GameTips.h"
 #include "game/board/Block.h"
 #include "game/board/BoardLinks.h"
@@ -46,6 +47,7 @@
 #include "game/data/GameDataManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/play/ColorSelector.h"
+#include "game/play/crush/CrushScore.h"
 #include "game/play/GameManager.h"
 #include "game/play/LevelManager.h"
 #include "game/play/LevelSettlementUI.h"
@@ -242,6 +244,36 @@ TEST_F(PlayFlow, AddScoreShowsTheNewRecordOncePerGameAndKeepsTheBestScore) {
   EXPECT_TRUE(LevelManager::newBest);
   EXPECT_EQ(UserDataManager::Instance()->data.bestScore, 150);
 }
+
+struct CrushScoreCase {
+  int blocks;
+  std::string text;
+  int praise;  // commentSG entry shown, -1 for none
+  float x;     // local x after the clamp, from 400
+};
+
+class CrushScoreShow : public PlayFlow, public ::testing::WithParamInterface<CrushScoreCase> {};
+
+TEST_P(CrushScoreShow, TheLabelThePraiseAndTheClamp) {
+  const CrushScoreCase& c = GetParam();
+  auto* crush = NimboFramework::PoolManager::Instance()->CreateObject<class CrushScore>(std::string("CrushScore"));
+  ASSERT_NE(crush, nullptr) << "the template CrushScore is in the catalogue";
+  crush->Object()->SetLocalPosition({400, 0, 0});
+  crush->Show(c.blocks, BlockColor::RED);
+  EXPECT_EQ(crush->scoreLabel->GetText(), c.text);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(crush->commentSG[size_t(i)]->ActiveSelf(), i == c.praise) << "praise " << i;
+  EXPECT_FLOAT_EQ(crush->Object()->LocalPosition().x, c.x);
+  // Pop, hold and fade: back in the pool after about 1.5 s.
+  Seconds(1.4);
+  EXPECT_TRUE(crush->Object()->ActiveSelf());
+  Seconds(0.3);
+  EXPECT_FALSE(crush->Object()->ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Play, CrushScoreShow,
+                         ::testing::Values(CrushScoreCase{5, "+125", -1, 400}, CrushScoreCase{6, "+180", 0, 280},
+                                           CrushScoreCase{8, "+320", 1, 230}, CrushScoreCase{12, "+720", 2, 180},
+                                           CrushScoreCase{15, "+1125", 3, 180}));
 
 // ---- 3. the crush -------------------------------------------------------------------------------
 
@@ -660,7 +692,12 @@ TEST_F(PlayFlow, TheShippedTutorialRunsFromItsFirstStepToItsEnd) {
   EXPECT_EQ(tutorial->guideType, GuideType::CLICK_BLOCK);
   EXPECT_TRUE(tutorial->IsMaskShown());
   Seconds(0.4);
-  EXPECT_TRUE(tutorial->finger->ActiveSelf());
+  ASSERT_TRUE(tutorial->finger->ActiveSelf());
+  engine::Vec2 fingerOnScreen{};
+  ASSERT_TRUE(engine::RectTransform::Of(tutorial->mask)->LocalToScreen(tutorial->finger->LocalPosition().XY(), fingerOnScreen));
+  const engine::Vec3 blockOnScreen = engine::Camera::Main()->WorldToScreenPoint(field->BlockAt({3, 7})->Object()->Position());
+  EXPECT_NEAR(fingerOnScreen.x, blockOnScreen.x, 0.5f) << "the finger points at the block to tap";
+  EXPECT_NEAR(fingerOnScreen.y, blockOnScreen.y, 0.5f);
   Tap(0, 0);
   Frame();
   EXPECT_EQ(LevelManager::curScore, 0) << "an untouchable block";
@@ -673,6 +710,9 @@ TEST_F(PlayFlow, TheShippedTutorialRunsFromItsFirstStepToItsEnd) {
   NimboFramework::GameTips::RecentTexts();
   EXPECT_EQ(tutorial->guideType, GuideType::CLICK_PROP);
   EXPECT_TRUE(PropButton::Find(PropType::BOMB)->IsHighlighted());
+  Seconds(0.31);  // the tap hid the mask: the finger follows 0.3 s after it
+  EXPECT_TRUE(tutorial->finger->ActiveSelf());
+  EXPECT_NEAR(tutorial->finger->Position().x, PropButton::Find(PropType::BOMB)->Object()->Position().x, 1e-3);
   PlayHeadless::tapProp(PropType::BOMB);
   ASSERT_EQ(GameManager::propStatus, PropStatus::BOMB);
   // 3. The bomb on cell 51; it takes no bomb.
