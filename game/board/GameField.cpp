@@ -477,7 +477,7 @@ void GameField::RefreshAll() {
 }
 
 void GameField::Bomb(Block* block) {
-  if (block == nullptr) return;
+  if (block == nullptr || !block->IsOnBoard()) return;  // a block already gone has no square
   const Vec3 at = block->Object()->Position();
   const CellPos centre = block->pos;
   // 1. The 3 x 3 square, the tapped block included; no points.
