@@ -110,7 +110,7 @@ RefreshResult RefreshColors(const Board& b, int maxColor, float difficulty, engi
 
 // ---- scores ------------------------------------------------------------------------------------
 
-constexpr int CrushScore(int blocks) { return blocks * blocks * 5; }
+constexpr int GroupScore(int blocks) { return blocks * blocks * 5; }
 constexpr int DefaultLevelTarget(int level) { return level <= 0 ? 0 : level * 3300 - 1300; }
 // The level-end bonus: a cleared board gives `perfectReward`; k blocks left give
 // max(0, rewardMax - k * unitScore).

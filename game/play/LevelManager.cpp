@@ -43,7 +43,7 @@ void LevelManager::InitLevelConfig() {
 
 int32_t LevelManager::GetLevelTarget(int32_t level) { return DefaultLevelTarget(level); }
 
-int32_t LevelManager::GetCrushScore(int32_t num) { return CrushScore(num); }
+int32_t LevelManager::GetCrushScore(int32_t num) { return GroupScore(num); }
 
 void LevelManager::AddScore(int32_t add) {
   // 1. The score.

@@ -227,7 +227,7 @@ TEST(BoardRules, Scores) {
   struct {
     int blocks, score;
   } crush[] = {{2, 20}, {5, 125}, {6, 180}, {8, 320}, {12, 720}, {15, 1125}};
-  for (auto c : crush) EXPECT_EQ(CrushScore(c.blocks), c.score);
+  for (auto c : crush) EXPECT_EQ(GroupScore(c.blocks), c.score);
   EXPECT_EQ(DefaultLevelTarget(0), 0);
   EXPECT_EQ(DefaultLevelTarget(1), 2000);
   EXPECT_EQ(DefaultLevelTarget(2), 5300);
