@@ -66,8 +66,10 @@ void GameManager::ResetStatics() {
 }
 
 void GameManager::SetGameStatus(GameStatus status) {
-  // 1. The status.
+  // 1. The status (the play time so far counted first: the game over reports it and resets it).
+  FlushDuration();
   gameStatus = status;
+  RefreshUpdate();
   // 2-3. Its consequences.
   if (status == GameStatus::LEVEL_PASS) {
     GameTrack::LevelComplete();
@@ -110,8 +112,7 @@ void GameManager::OnAwake() {
       snapshot.cells.push_back(block != nullptr && block->IsOnBoard() ? static_cast<int>(block->color) : -1);
     return snapshot;
   };
-  // The duration counter runs every frame.
-  SetUpdateEnabled(true);
+  _durationMark = engine::Time::time();
 }
 
 void GameManager::OnStart() { Init(); }
@@ -135,7 +136,9 @@ void GameManager::Init() {
   if (_refreshUnlock) StopRoutine(_refreshUnlock);
   _refreshUnlock = {};
   // 2. Playing.
+  FlushDuration();
   gameStatus = GameStatus::PLAYING;
+  RefreshUpdate();
   // 3. The saved selection. A saved REFRESH was a refused refresh; there is no board to apply
   //    it to yet, so the level starts without it.
   PropStatus saved = GameDataManager::Instance()->data.propStatus;
@@ -172,6 +175,7 @@ void GameManager::BuildBoard() {
 void GameManager::ResetMatchGuide() {
   _matchGuideInterval = 0;
   _matchGuiding = false;
+  RefreshUpdate();
   if (GameField* field = GameField::Instance()) field->HideMatchGuide();
 }
 
@@ -247,6 +251,7 @@ engine::Routine GameManager::ActivateBlockAndMatch(Block* blockMatching) {
   _isMatching = false;
   _matchGuiding = false;
   _matchGuideInterval = 0;
+  RefreshUpdate();
   if (TutorialGuiding()) TutorialManager::Instance()->GoNext(0);
 }
 
@@ -301,18 +306,37 @@ void GameManager::UseBomb(Block* block) {
 
 // ---- each frame --------------------------------------------------------------------------------
 
+void GameManager::RefreshUpdate() { SetUpdateEnabled(gameStatus == GameStatus::PLAYING && !_matchGuiding); }
+
+void GameManager::FlushDuration() {
+  const double now = engine::Time::time();
+  if (gameStatus != GameStatus::NONE)
+    GameDataManager::Instance()->data.gameDuration += static_cast<float>(now - _durationMark);
+  _durationMark = now;
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+  if (paused) FlushDuration();
+}
+
 void GameManager::Update() {
-  const float dt = engine::Time::deltaTime();
-  // 1. The game's play time, in every status.
-  if (gameStatus != GameStatus::NONE) GameDataManager::Instance()->data.gameDuration += dt;
+  // 1. The game's play time, in every status (counted here while frames run for the hint, and
+  //    at every change of status and every pause otherwise, so that a still screen may sleep).
+  FlushDuration();
   // 2. The hint counts only on a settled, playable board, without a hint or the tutorial.
   if (gameStatus != GameStatus::PLAYING || !BoardReady() || _matchGuiding || TutorialGuiding()) return;
   // 3. After 3 s the largest group is shown.
-  _matchGuideInterval += dt;
+  _matchGuideInterval += engine::Time::deltaTime();
   if (_matchGuideInterval > kMatchGuideDelay) {
     _matchGuiding = true;
+    RefreshUpdate();
     GameField::Instance()->ShowMatchGuide();
   }
+}
+
+float GameManager::GameDuration() {
+  FlushDuration();
+  return GameDataManager::Instance()->data.gameDuration;
 }
 
 }  // namespace NimboBlocks

@@ -67,6 +67,8 @@ class GameManager : public NimboFramework::MonoSimpleSingleton<GameManager> {
   bool IsMatchGuiding() const { return _matchGuiding; }
   bool IsRefreshing() const { return _isRefreshing; }
   float MatchGuideInterval() const { return _matchGuideInterval; }
+  // The saved game's play time, brought up to now.
+  float GameDuration();
 
   // Puts the static fields back (tests).
   static void ResetStatics();
@@ -76,15 +78,21 @@ class GameManager : public NimboFramework::MonoSimpleSingleton<GameManager> {
   void OnStart() override;
   void Update() override;
   void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
 
  private:
   void ResetMatchGuide();
+  // Frames are asked for only while the hint may come (playing, no hint showing).
+  void RefreshUpdate();
+  // Adds the game time since the last count to the saved game's play time.
+  void FlushDuration();
 
   bool _isMatching = false;
   bool _matchGuiding = false;
   float _matchGuideInterval = 0;
   bool _isRefreshing = false;
   engine::RoutineHandle _refreshUnlock;
+  double _durationMark = 0;  // game time up to which the play time is counted
 };
 
 }  // namespace NimboBlocks

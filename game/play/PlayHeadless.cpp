@@ -34,7 +34,10 @@ PlayHeadless::UseCounts PlayHeadless::useCounts() {
 }
 
 int PlayHeadless::videoPropNum() { return GameDataManager::Instance()->data.videoPropNum; }
-float PlayHeadless::gameDuration() { return GameDataManager::Instance()->data.gameDuration; }
+float PlayHeadless::gameDuration() {
+  if (GameManager* gm = GameManager::Instance()) return gm->GameDuration();
+  return GameDataManager::Instance()->data.gameDuration;
+}
 
 PlayHeadless::Tutorial PlayHeadless::tutorial() {
   const UserData& user = UserDataManager::Instance()->data;

@@ -338,10 +338,12 @@ TEST_F(PlayFlow, TheHintShowsTheLargestGroupAfterThreeSecondsAndATapRestartsTheC
   Seconds(0.2);
   EXPECT_TRUE(game->IsMatchGuiding());
   EXPECT_EQ(field->HintCells(), (std::vector<int>{7 * 8 + 5, 7 * 8 + 6, 7 * 8 + 7}));
+  EXPECT_FALSE(game->WantsUpdate()) << "with the hint shown nothing counts: the loop may sleep";
   // A tap on a lone block hides it and starts the three seconds again.
   Tap(0, 7);
   EXPECT_TRUE(field->HintCells().empty());
   EXPECT_FALSE(game->IsMatchGuiding());
+  EXPECT_TRUE(game->WantsUpdate());
   Seconds(2.5);
   EXPECT_TRUE(field->HintCells().empty());
   Seconds(0.6);
@@ -663,6 +665,8 @@ TEST_F(PlayFlow, TheDurationCounterRunsInEveryStatus) {
   StartWithBoard({"01"});  // the level ends at once
   const float at = PlayHeadless::gameDuration();
   Seconds(1.0);
+  EXPECT_EQ(GameManager::gameStatus, GameStatus::LEVEL_END);
+  EXPECT_FALSE(game->WantsUpdate());
   EXPECT_NEAR(PlayHeadless::gameDuration() - at, 1.0f, 0.02f);
 }
 
