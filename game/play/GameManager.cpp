@@ -262,11 +262,13 @@ void GameManager::SetPropStatus(PropStatus ps) {
   if (_isMatching) return;
   // 2. The selected prop again: deselected.
   if (ps == propStatus) {
+    if (ps == PropStatus::BRUSH) HideColorSelector();
     propStatus = PropStatus::NONE;
     if (PlayUi::propSelect) PlayUi::propSelect(PropStatus::NONE);
     return;
   }
-  // 3. Selected.
+  // 3. Selected. A colour choice still open belongs to the brush: it goes with another choice.
+  if (ps != PropStatus::BRUSH) HideColorSelector();
   propStatus = ps;
   if (PlayUi::propSelect) PlayUi::propSelect(ps);
   // 4. A bomb or brush waits for a block tap.
@@ -302,6 +304,11 @@ void GameManager::UseBomb(Block* block) {
   // 3. Deselected.
   propStatus = PropStatus::NONE;
   if (PlayUi::propSelect) PlayUi::propSelect(PropStatus::NONE);
+}
+
+void GameManager::HideColorSelector() {
+  ColorSelector* selector = ColorSelector::Instance();
+  if (selector != nullptr && selector->IsShown()) selector->Object()->SetActive(false);
 }
 
 // ---- each frame --------------------------------------------------------------------------------

@@ -82,6 +82,8 @@ class GameManager : public NimboFramework::MonoSimpleSingleton<GameManager> {
 
  private:
   void ResetMatchGuide();
+  // Hides the brush's colour choice when it is open (its disable handling lets the block go).
+  static void HideColorSelector();
   // Frames are asked for only while the hint may come (playing, no hint showing).
   void RefreshUpdate();
   // Adds the game time since the last count to the saved game's play time.

@@ -1,13 +1,17 @@
 #include "game/play/LevelSettlementUI.h"
 
+#include <optional>
+
 #include "engine/effects/ParticlePresets.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/SequenceHandle.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/ui/BezierUtils.h"
@@ -88,11 +92,18 @@ void LevelSettlementUI::OnClearAnimEnd() {
 void LevelSettlementUI::ShowScoreParticle() {
   if (scoreParticle == nullptr) return;
   engine::SceneObject* particle = scoreParticle->Object();
-  // The head-up display's target marker, when there is one.
+  // The head-up display's target marker, when there is one: the world point under it on the
+  // screen (an interface element's own coordinates are canvas units).
   engine::SceneObject* reach = PlayUi::scoreReach ? PlayUi::scoreReach() : nullptr;
-  engine::Vec3 target = reach != nullptr ? reach->Position()
-                        : scoreParticleTarget != nullptr ? scoreParticleTarget->Position()
-                                                         : engine::Vec3{};
+  engine::Vec3 target = scoreParticleTarget != nullptr ? scoreParticleTarget->Position() : engine::Vec3{};
+  if (reach != nullptr) {
+    const engine::Camera* camera = engine::Camera::Main();
+    const std::optional<engine::Vec2> screen = engine::EventSystem::Instance().ScreenPointOf(reach);
+    if (camera != nullptr && screen) {
+      target = camera->ScreenToWorldPoint({screen->x, screen->y, 0});
+      target.z = 0;
+    }
+  }
   particle->SetActive(true);
   particle->SetLocalPosition({0, 0, 0});
   scoreParticle->ClearTrails();

@@ -425,6 +425,15 @@ TEST_F(PlayFlow, TheBrushRecoloursOneBlockAfterTheColourPickAndTheCloseControlTa
   EXPECT_EQ(GameManager::propStatus, PropStatus::NONE);
   EXPECT_EQ(PlayHeadless::stock().brush, 3);
   EXPECT_FALSE(field->BlockAt({1, 7})->IsMatchSelectShown());
+  // Another prop chosen while the selector is open closes it.
+  PlayHeadless::tapProp(PropType::BRUSH);
+  Tap(1, 7);
+  ASSERT_TRUE(field->BlockAt({1, 7})->IsMatchSelectShown());
+  PlayHeadless::tapProp(PropType::BOMB);
+  EXPECT_FALSE(PlayHeadless::colorSelectorShown());
+  EXPECT_FALSE(field->BlockAt({1, 7})->IsMatchSelectShown());
+  PlayHeadless::tapProp(PropType::BOMB);
+  ASSERT_EQ(GameManager::propStatus, PropStatus::NONE);
   // The pick: only the level's colours but the block's own are offered.
   PlayHeadless::tapProp(PropType::BRUSH);
   Tap(1, 7);
@@ -659,6 +668,22 @@ TEST_F(PlayFlow, AFailedLevelEndsTheGameAndTheNextGameStartsAtLevelOne) {
   EXPECT_EQ(PlayHeadless::score(), 0);
   EXPECT_EQ(PlayHeadless::target(), 2000);
   EXPECT_EQ(PlayHeadless::useCounts().bomb, 0);
+}
+
+TEST_F(PlayFlow, ARestartBeginsAtLevelOneWithScoreZeroAndClearedPropCounters) {
+  GameData& saved = GameDataManager::Instance()->data;
+  saved.useRefreshCnt = 2;
+  saved.videoPropNum = 1;
+  UserDataManager::Instance()->data.SetBomb(1);
+  StartWithBoard({"0011"}, 3, 7000);
+  ASSERT_EQ(PlayHeadless::target(), 8600);
+  game->Restart();
+  ASSERT_TRUE(RunUntilReady());
+  EXPECT_EQ(PlayHeadless::level(), 1);
+  EXPECT_EQ(PlayHeadless::score(), 0);
+  EXPECT_EQ(PlayHeadless::useCounts().refresh, 0);
+  EXPECT_EQ(PlayHeadless::videoPropNum(), 0);
+  EXPECT_EQ(PlayHeadless::stock().bomb, 1) << "the stock carries over";
 }
 
 TEST_F(PlayFlow, TheDurationCounterRunsInEveryStatus) {
