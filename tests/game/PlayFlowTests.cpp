@@ -797,6 +797,40 @@ TEST_F(PlayFlow, AScriptWithoutTheCurrentStepFinishesAsSoonAsTheBoardHasEntered)
   EXPECT_FALSE(tutorial->IsGuiding());
 }
 
+// A script of one block step on a checkerboard with one pair at the top left.
+void UseOneStepScript(int blockIndex) {
+  TutorialConfig& script = TutorialConfig::Instance();
+  script.gridInit.clear();
+  for (int i = 0; i < 64; ++i) script.gridInit += (i ? "," : "") + std::to_string(i < 2 ? 2 : (i % 8 + i / 8) % 2);
+  script.stepConfig = {GuideStepConfig{1, GuideType::CLICK_BLOCK, blockIndex, PropType::REFRESH, BlockColor::BLUE}};
+}
+
+TEST_F(PlayFlow, ABlockStepOnABlockInNoGroupIsNotCompletedByItsTap) {
+  UseOneStepScript(2 + 1 * 8);
+  UserData& user = UserDataManager::Instance()->data;
+  user.isFinishTutorial = false;
+  user.guideStep = 1;
+  StartScene();
+  ASSERT_TRUE(RunUntil([this] { return field->IsAllBlockReady() && tutorial->IsMaskShown(); }));
+  Tap(2, 1);
+  EXPECT_TRUE(field->BlockAt({2, 1})->IsGray()) << "the grey flash";
+  Seconds(1);
+  EXPECT_EQ(user.guideStep, 1);
+  EXPECT_TRUE(tutorial->IsGuiding());
+  EXPECT_EQ(LevelManager::curScore, 0);
+}
+
+TEST_F(PlayFlow, ABlockStepOnACellBeyondTheBoardFinishesTheTutorial) {
+  UseOneStepScript(64);
+  UserData& user = UserDataManager::Instance()->data;
+  user.isFinishTutorial = false;
+  user.guideStep = 1;
+  StartScene();
+  ASSERT_TRUE(RunUntil([] { return PlayHeadless::tutorial().finished; }));
+  EXPECT_FALSE(tutorial->IsGuiding());
+  EXPECT_TRUE(field->BlockAt({5, 5})->TouchEnable());
+}
+
 TEST(PlayTutorialGrid, GridTextReadsColoursAndBlueForWhatIsNoColour) {
   EXPECT_EQ(TutorialManager::ParseGrid("0,1, 4,2"),
             (std::vector<BlockColor>{BlockColor::BLUE, BlockColor::GREEN, BlockColor::PURPLE, BlockColor::ORANGE}));
