@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/audio/AudioManager.h"
 #include "game/board/Block.h"
 #include "game/board/GameField.h"
@@ -50,7 +52,7 @@ ColorSelector* ColorSelector::Create(engine::SceneObject* parent) {
   engine::SceneObject* colors = ScreenKit::Element("Colors", pivot, {0, 120}, {560, 110});
   auto* selector = root->AddComponent<ColorSelector>();
   for (int c = 0; c < kColorCount; ++c) {
-    engine::Button* button = ScreenKit::MakeButton("Color" + std::to_string(c), colors, {-220.f + 110.f * c, 0},
+    engine::Button* button = ScreenKit::MakeButton("Color" + std::to_string(c), colors, {-2 * kButtonSpacing + kButtonSpacing * c, 0},
                                                    {96, 96}, kSwatches[c], Block::Tint(static_cast<BlockColor>(c)),
                                                    "ClickColor" + std::to_string(c));
     button->onClick.Add([selector, c] { selector->ClickColor(c); }, selector);
@@ -101,8 +103,15 @@ void ColorSelector::ShowColors(Block* block) {
   const auto& buttons = colorsParent->Children();
   for (engine::SceneObject* button : buttons) button->SetActive(false);
   const int shown = std::min<int>(std::min(LevelMaxColor(), kColorCount), static_cast<int>(buttons.size()));
+  std::vector<engine::SceneObject*> offered;
   for (int i = 0; i < shown; ++i)
-    if (block == nullptr || i != static_cast<int>(block->color)) buttons[size_t(i)]->SetActive(true);
+    if (block == nullptr || i != static_cast<int>(block->color)) offered.push_back(buttons[size_t(i)]);
+  // The offered buttons side by side, centred in the panel.
+  for (size_t k = 0; k < offered.size(); ++k) {
+    const float x = (static_cast<float>(k) - (static_cast<float>(offered.size()) - 1) / 2) * kButtonSpacing;
+    engine::RectTransform::Of(offered[k])->SetAnchoredPosition({x, 0});
+    offered[k]->SetActive(true);
+  }
 }
 
 void ColorSelector::SetHighlight(bool isHighlight) {

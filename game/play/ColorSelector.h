@@ -24,6 +24,7 @@ class Block;
 class ColorSelector : public NimboFramework::MonoSimpleSingleton<ColorSelector> {
  public:
   static constexpr int kHighlightOrder = 12;
+  static constexpr float kButtonSpacing = 110;  // canvas units between two colour buttons
 
   engine::SceneObject* pivot = nullptr;
   engine::SceneObject* colorsParent = nullptr;

@@ -7,6 +7,9 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -47,6 +50,9 @@ TutorialManager* TutorialManager::Create(engine::SceneObject* canvas) {
   layer->SetSortingOrder(kHighlightOrder - 1);
   engine::Image* hand = ScreenKit::Panel("Finger", dark->Object(), {0, 0}, {70, 70}, engine::Color{1, 1, 1, 0.9f});
   hand->SetRaycastTarget(false);
+  auto* handLayer = hand->Object()->AddComponent<engine::Canvas>();  // above the highlighted elements
+  handLayer->SetOverrideSorting(true);
+  handLayer->SetSortingOrder(kHighlightOrder + 1);
   hand->Object()->SetActive(false);
   dark->Object()->SetActive(false);
   auto* tutorial = root->AddComponent<TutorialManager>();
@@ -236,6 +242,10 @@ void TutorialManager::ShowFingerAt(engine::SceneObject* element) {
 void TutorialManager::PlaceFinger(engine::Vec3 local) {
   finger->SetLocalPosition(local);
   finger->SetActive(true);
+  // It pulses while it points.
+  engine::TweenManager::Instance().KillAll(finger);
+  finger->SetLocalScale({1, 1, 1});
+  engine::DOScale(finger, 0.75f, 0.4f).SetLoops(-1, engine::LoopType::Yoyo);
 }
 
 void TutorialManager::ShowMaskWithFinger(std::function<void()> showFinger) {
@@ -258,7 +268,10 @@ bool TutorialManager::IsMaskShown() const { return mask != nullptr && mask->Acti
 void TutorialManager::HideMask() {
   if (_fingerCall) StopRoutine(_fingerCall);
   _fingerCall = {};
-  if (finger != nullptr) finger->SetActive(false);
+  if (finger != nullptr) {
+    engine::TweenManager::Instance().KillAll(finger);
+    finger->SetActive(false);
+  }
   if (mask != nullptr) mask->SetActive(false);
 }
 
