@@ -1,8 +1,10 @@
 // nimbo-blocks: start-up of the desktop application.
 //   1. read the command line
 //   2. choose the data, assets and settings folders; seed the random source
-//   3. open the window (or the off-screen device when headless) and connect the services
-//   4. register the scenes and load build index 0
+//   3. open the window (or the off-screen device when headless) and connect the services; the
+//      desktop stand-in for the phone plugin answers the bridge
+//   4. the time service, then the scenes: build index 0 loads and, before its first frame, the
+//      game's start-up runs (AppInit::InitApp)
 //   5. run: the frame loop in a window, or the headless driver's script
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 
 #include "app/AppOptions.h"
 #include "app/AppScenes.h"
+#include "app/standin/DesktopPlugin.h"
 #include "engine/app/Engine.h"
 #include "engine/app/EngineServices.h"
 #include "engine/core/Assets.h"
@@ -19,7 +22,11 @@
 #include "engine/scene/SceneGraph.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/SaveStore.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/util/Random.h"
+#include "framework/platform/PlatformManager.h"
+#include "framework/time/TimeManager.h"
+#include "game/screens/AppInit.h"
 
 int main(int argc, char** argv) {
   // 1. Command line.
@@ -55,10 +62,20 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::InstallEngineServices();
+  // Blocks under the tutorial's mask take presses; a block's own rule asks whether the press
+  // landed on the interface.
+  engine::EventSystem::Instance().worldPressUnderUI = true;
+  NimboFramework::PlatformManager::SetEditor(opt.editor);
+  standin::StandInOptions plugin;
+  plugin.platformDataFile = opt.platformData;
+  plugin.dataDir = dataDir;
+  standin::DesktopPlugin::Install(plugin);
 
-  // 4. Scenes.
+  // 4. The time service, the start scene, then the game's start-up before the first frame.
+  if (!opt.sample) NimboFramework::TimeManager::Initialize();
   RegisterAppScenes(opt);
   engine::SceneGraph::Instance().LoadSceneNow(0);
+  if (!opt.sample) NimboBlocks::AppInit::InitApp();
 
   // 5. Run.
   int code = 0;
@@ -77,6 +94,7 @@ int main(int argc, char** argv) {
   }
   if (!engine.QuitRequested()) engine.RequestQuit();
   engine::UninstallEngineServices();
+  standin::DesktopPlugin::Uninstall();
   engine.Shutdown();
   engine::SaveStore::CloseDefault();
   return code;

@@ -6,6 +6,7 @@
 #include "engine/core/Assets.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -70,14 +71,30 @@ engine::Button* ScreenKit::MakeButton(const std::string& name, SceneObject* pare
   return button;
 }
 
+engine::Image* ScreenKit::NewRecordTag(const std::string& name, SceneObject* parent, engine::Vec2 pos, engine::Vec2 size) {
+  engine::Image* tag = Picture(name, parent, pos, size, "art/game/new_record_tag.svg", engine::Color::FromRgb(0xe8412c));
+  tag->SetRaycastTarget(false);
+  // The ribbon's face is the upper 5/7 of the picture.
+  engine::Text* text = Label("Text", tag->Object(), {0, size.y * 0.07f}, {size.x * 0.78f, size.y * 0.7f}, "新纪录",
+                             size.y * 0.46f, engine::Color::White());
+  text->SetWrap(false);
+  engine::TextStyle s = text->Style();
+  s.bold = true;
+  text->SetStyle(s);
+  return tag;
+}
+
 void ScreenKit::Fill(SceneObject* element) { engine::RectTransform::Of(element)->Stretch(); }
 
 SceneObject* ScreenKit::DialogBody(SceneObject& root, bool tall, const std::string& title, engine::Text** titleLabel) {
   engine::RectTransform::Of(&root);
+  // The popup's opening and closing fade acts on this group (the first colour target of the
+  // popup), so that the backdrop keeps its own transparency.
+  root.AddComponent<engine::CanvasGroup>();
   const float h = tall ? kTallHeight : kSmallHeight;
-  // 1. The backdrop: dims the game and takes its presses.
-  engine::Image* shade = Panel("Shade", &root, {0, 0}, {720, 1280}, engine::Color(0.04f, 0.03f, 0.16f, 0.66f));
-  Fill(shade->Object());
+  // 1. The backdrop: dims the game and takes its presses. It is made far larger than any screen,
+  //    so that it still covers the whole screen while the opening animation scales the popup.
+  Panel("Shade", &root, {0, 0}, {1400, 2400}, engine::Color(0.04f, 0.03f, 0.16f, 0.58f));
   // 2. The panel (its picture carries the ribbon).
   engine::Image* body = Picture("Body", &root, {0, 0}, {kPanelWidth, h},
                                 tall ? "art/popups/panel.svg" : "art/popups/panel_small.svg", kCream);

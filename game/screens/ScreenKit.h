@@ -40,6 +40,9 @@ class ScreenKit {
                                     engine::Vec2 size, const std::string& art, engine::Color color,
                                     const std::string& handlerName, const std::string& caption = {},
                                     float captionSize = 36, engine::Color captionColor = engine::Color::White());
+  // The new-record ribbon with "新纪录" written on it (the picture is the ribbon alone).
+  static engine::Image* NewRecordTag(const std::string& name, engine::SceneObject* parent, engine::Vec2 pos,
+                                     engine::Vec2 size);
   // Makes the element fill its parent.
   static void Fill(engine::SceneObject* element);
   // The look every popup shares, built on a popup template's root: a dim backdrop over the whole

@@ -1,0 +1,182 @@
+#include "game/screens/AppInit.h"
+
+#include <cmath>
+
+#include "engine/app/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/json/Json.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Toggle.h"
+#include "framework/core/Utils.h"
+#include "framework/platform/AdManager.h"
+#include "framework/platform/PlatformManager.h"
+#include "framework/platform/TrackManager.h"
+#include "framework/popup/PopupManager.h"
+#include "game/board/Block.h"
+#include "game/data/DataLinks.h"
+#include "game/data/GameConfigManager.h"
+#include "game/data/GameDataManager.h"
+#include "game/data/UserDataManager.h"
+#include "game/play/LevelManager.h"
+#include "game/play/PlayUi.h"
+#include "game/screens/BeginPopup.h"
+#include "game/screens/GameOverPopup.h"
+#include "game/screens/GameTrack.h"
+#include "game/screens/GameUIManager.h"
+#include "game/screens/LevelCompletePopup.h"
+#include "game/screens/PlayCalls.h"
+
+namespace NimboBlocks {
+
+using NimboFramework::PopupManager;
+
+// ---- start-up ---------------------------------------------------------------------------------
+
+void AppInit::Step(const char* name, const std::function<void()>& fn) {
+  fn();
+  startLog_.emplace_back(name);
+}
+
+void AppInit::InitApp() {
+  if (started_) return;
+  started_ = true;
+  startLog_.clear();
+  ConnectAnalytics();
+  ConnectScreens();
+  // 1.-2. The configuration and the player's record.
+  Step("GameConfigManager.Init", [] { GameConfigManager::Instance()->Init(); });
+  Step("UserDataManager.Init", [] { UserDataManager::Instance()->Init(); });
+  // 3. 60 frames a second, the screen kept awake.
+  Step("PlatformManager.Init", [] { NimboFramework::PlatformManager::Instance()->Init(); });
+  // 4. The framework's own adapter; the game's GameAdHelper (reward popups' videos) is installed
+  //    here instead once it exists.
+  Step("AdManager.Init", [] { NimboFramework::AdManager::Instance()->Init(); });
+  // 5.-6.
+  Step("TrackManager.Init", [] { NimboFramework::TrackManager::Instance().Init(); });
+  Step("GameTrack.UpdateMaxLevel", [] { GameTrack::UpdateMaxLevel(); });
+  // 7. The backend client's start (GwHttpRequest.Init: login, the two custom-data requests and
+  //    the configuration request) goes here.
+  // 8.
+  Step("AppInit.Init", [] { AppInit::Instance()->Init(); });
+}
+
+void AppInit::Init() {
+  _appStartTime = static_cast<float>(engine::Time::time());
+  NimboFramework::Utils::DelayInvoke(this, kHideLoadingDelay, [] {
+    NimboFramework::PlatformManager::Instance()->HideLoadingView();
+    startLog_.emplace_back("PlatformManager.HideLoadingView");
+  });
+}
+
+void AppInit::ResetForTests() {
+  started_ = false;
+  startLog_.clear();
+}
+
+void AppInit::ConnectAnalytics() {
+  GameTrack::Facts facts;
+  facts.curLevel = [] { return LevelManager::curLevel; };
+  facts.curScore = [] { return LevelManager::curScore; };
+  facts.gameDuration = [] { return GameDataManager::Instance()->data.gameDuration; };
+  facts.useRefreshCnt = [] { return GameDataManager::Instance()->data.useRefreshCnt; };
+  facts.useBombCnt = [] { return GameDataManager::Instance()->data.useBombCnt; };
+  facts.useBrushCnt = [] { return GameDataManager::Instance()->data.useBrushCnt; };
+  facts.videoPropNum = [] { return GameDataManager::Instance()->data.videoPropNum; };
+  facts.bestLevel = [] { return UserDataManager::Instance()->data.bestLevel; };
+  facts.bestScore = [] { return UserDataManager::Instance()->data.bestScore; };
+  // totalCash and totalPay come from the backend's player record (GwUserData), filled here once
+  // the backend client exists.
+  GameTrack::SetFacts(std::move(facts));
+
+  DataLinks::trackUserSet = [](const engine::Json& properties) {
+    NimboFramework::TrackManager::Instance().UserSet(properties);
+  };
+  DataLinks::trackChangeProp = [](PropType type, int diff) { GameTrack::ChangeProp(static_cast<int>(type), diff); };
+  DataLinks::trackPropNum = [](PropType type, int count) {
+    switch (type) {
+      case PropType::REFRESH: GameTrack::UpdateRefreshNum(count); break;
+      case PropType::BOMB: GameTrack::UpdateBombNum(count); break;
+      case PropType::BRUSH: GameTrack::UpdateBrushNum(count); break;
+    }
+  };
+}
+
+void AppInit::ConnectScreens() {
+  PlayCalls::Connect();
+  auto ui = [] { return GameUIManager::Instance(); };
+  PlayUi::init = [ui] {
+    if (auto* m = ui()) m->Init();
+  };
+  PlayUi::updateScoreLabel = [ui](bool isNewRecord) {
+    if (auto* m = ui()) m->UpdateScoreLabel(isNewRecord);
+  };
+  PlayUi::showNewRecordAnim = [ui] {
+    if (auto* m = ui()) m->ShowNewRecordAnim();
+  };
+  PlayUi::showScore = [ui](int crushNum, BlockColor color, engine::Vec3 pos) {
+    if (auto* m = ui()) m->ShowScore(crushNum, color, pos);
+  };
+  PlayUi::popScore = [ui](int score, Block* block) {
+    if (auto* m = ui()) m->PopScore(score, block);
+  };
+  PlayUi::propSelect = [ui](PropStatus ps) {
+    if (auto* m = ui()) m->PropSelect(ps);
+  };
+  PlayUi::showColorSelector = [ui](Block* block) {
+    if (auto* m = ui()) m->ShowColorSelector(block);
+  };
+  PlayUi::scoreReach = [ui]() -> engine::SceneObject* {
+    auto* m = ui();
+    return m != nullptr && m->scoreReach != nullptr ? m->scoreReach->Object() : nullptr;
+  };
+  PlayUi::showBeginPopup = [] {
+    if (auto* p = PopupManager::Instance()->Show<BeginPopup>()) p->Init();
+  };
+  PlayUi::showLevelCompletePopup = [] {
+    if (auto* p = PopupManager::Instance()->Show<LevelCompletePopup>()) p->Init();
+  };
+  PlayUi::showGameOverPopup = [] {
+    if (auto* p = PopupManager::Instance()->Show<GameOverPopup>()) p->Init();
+  };
+}
+
+// ---- every frame, background and quit ----------------------------------------------------------
+
+void AppInit::OnAwake() {
+  // The back key, looked at once per frame right after the updates (a hook, so that a still
+  // screen still lets the loop sleep).
+  backHook_ = engine::Engine::Instance().AddHook(engine::FramePhase::AfterUpdate, [this] { CheckBackKey(); });
+}
+
+void AppInit::OnDestroy() {
+  if (backHook_ != 0) engine::Engine::Instance().RemoveHook(backHook_);
+  backHook_ = 0;
+}
+
+void AppInit::CheckBackKey() {
+  if (engine::Input::Instance().BackPressed()) NimboFramework::PlatformManager::Instance()->OnBackPressed();
+}
+
+void AppInit::OnApplicationPause(bool paused) {
+  if (paused) {
+    OnQuit();
+  } else {
+    _appStartTime = static_cast<float>(engine::Time::time());
+  }
+}
+
+void AppInit::OnApplicationQuit() { OnQuit(); }
+
+void AppInit::OnQuit() {
+  // 1. The time in the foreground, whole seconds.
+  GameTrack::AppEnd(std::trunc(engine::Time::time() - _appStartTime));
+  // 2. A new best score in this game: the property, every time (the flag is not cleared here).
+  if (LevelManager::newBest) {
+    GameTrack::UpdateMaxScore();
+    // the backend upload of the best score goes here:
+    // GwHttpRequest.RequestUploadData("maxlevel", UserData.bestScore, false)
+  }
+}
+
+}  // namespace NimboBlocks

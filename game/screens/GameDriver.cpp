@@ -1,0 +1,155 @@
+#include "game/screens/GameDriver.h"
+
+#include <string>
+
+#include "engine/driver/HeadlessDriver.h"
+#include "engine/input/Input.h"
+#include "engine/json/Json.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "framework/popup/PopupManager.h"
+#include "framework/ui/GameTips.h"
+#include "game/board/GameField.h"
+#include "game/data/GameConfigManager.h"
+#include "game/play/GameManager.h"
+#include "game/play/PlayHeadless.h"
+#include "game/screens/GameHud.h"
+
+namespace NimboBlocks {
+
+using engine::Json;
+
+bool GameDriver::PressAt(engine::SceneObject* object) {
+  auto& driver = engine::HeadlessDriver::Instance();
+  const std::optional<engine::Vec2> p = driver.ScreenPointOf(object);
+  if (!p) return false;
+  engine::Input::Instance().PushPointer(engine::PointerPhase::Down, *p);
+  driver.Frames(1);
+  engine::Input::Instance().PushPointer(engine::PointerPhase::Up, *p);
+  driver.Frames(1);
+  return true;
+}
+
+namespace {
+
+bool PressButton(engine::Button* button, const std::string& what, Json& result, std::string& error) {
+  if (button == nullptr || !button->Object()->ActiveInHierarchy()) {
+    error = "no " + what + " on screen";
+    return false;
+  }
+  auto p = engine::HeadlessDriver::Instance().ScreenPointOf(button->Object());
+  if (!p || !GameDriver::PressAt(button->Object())) {
+    error = what + " is not on any camera";
+    return false;
+  }
+  result["at"] = Json::array({p->x, p->y});
+  return true;
+}
+
+bool IntArg(const Json& a, const char* name, int& out, std::string& error) {
+  if (!a.contains(name) || !a[name].is_number_integer()) {
+    error = std::string("\"") + name + "\" needs a whole number";
+    return false;
+  }
+  out = a[name].get<int>();
+  return true;
+}
+
+bool TapCell(const Json& a, Json& r, std::string& error) {
+  int x = 0, y = 0;
+  if (!IntArg(a, "x", x, error) || !IntArg(a, "y", y, error)) return false;
+  GameField* field = GameField::Instance();
+  if (field == nullptr) {
+    error = "there is no board (the game scene is not loaded)";
+    return false;
+  }
+  if (!field->TapCell(x, y)) {
+    error = "cell (" + std::to_string(x) + ", " + std::to_string(y) + ") holds no block";
+    return false;
+  }
+  engine::HeadlessDriver::Instance().Frames(2);  // the press, then the release
+  r["cell"] = Json::array({x, y});
+  return true;
+}
+
+bool TapProp(const Json& a, Json& r, std::string& error) {
+  const std::string name = a.contains("prop") && a["prop"].is_string() ? a["prop"].get<std::string>() : "";
+  for (PropType t : {PropType::REFRESH, PropType::BOMB, PropType::BRUSH}) {
+    if (name == PropTypeName(t)) return PressButton(GameHud::PropButtonOf(t), name + " prop button", r, error);
+  }
+  error = "\"prop\" needs REFRESH, BOMB or BRUSH";
+  return false;
+}
+
+bool PickColor(const Json& a, Json& r, std::string& error) {
+  int color = 0;
+  if (!IntArg(a, "color", color, error)) return false;
+  if (color < 0 || color > 4) {
+    error = "\"color\" needs a colour value 0 to 4";
+    return false;
+  }
+  return PressButton(GameHud::ColorButtonOf(static_cast<BlockColor>(color)),
+                     "colour button " + std::to_string(color) + " in an open colour selector", r, error);
+}
+
+bool CloseColorSelector(const Json&, Json& r, std::string& error) {
+  return PressButton(GameHud::ColorSelectorClose(), "open colour selector", r, error);
+}
+
+bool TapButton(const Json& a, Json& r, std::string& error) {
+  const std::string handler = a.contains("handler") && a["handler"].is_string() ? a["handler"].get<std::string>() : "";
+  if (handler.empty()) {
+    error = "\"handler\" needs the name of a press handler, e.g. OnStartGameClick";
+    return false;
+  }
+  return PressButton(engine::Button::FindVisible(handler), "visible button with the handler " + handler, r, error);
+}
+
+}  // namespace
+
+Json GameDriver::Dump() {
+  Json j = Json::object();
+  j["status"] = GameStatusName(PlayHeadless::status());
+  j["propStatus"] = PropStatusName(PlayHeadless::propStatus());
+  j["level"] = PlayHeadless::level();
+  j["score"] = PlayHeadless::score();
+  j["target"] = PlayHeadless::target();
+  j["newBest"] = PlayHeadless::newBest();
+  j["bestScore"] = PlayHeadless::bestScore();
+  j["bestLevel"] = PlayHeadless::bestLevel();
+  GameField* field = GameField::Instance();
+  j["isAllBlockReady"] = field != nullptr && field->IsAllBlockReady();
+  GameManager* gm = GameManager::Instance();
+  j["isMatching"] = gm != nullptr && gm->IsMatching();
+  j["board"] = field != nullptr ? Json(field->DumpBoard()) : Json::array();
+  j["groups"] = field != nullptr ? Json(field->LastGroupSizes()) : Json::array();
+  j["hint"] = field != nullptr ? Json(field->HintCells()) : Json::array();
+  j["popups"] = NimboFramework::PopupManager::Instance()->OpenPopupNames();
+  j["toasts"] = NimboFramework::GameTips::RecentTexts();
+  const PlayHeadless::Stock stock = PlayHeadless::stock();
+  j["stock"] = {{"refresh", stock.refresh}, {"bomb", stock.bomb}, {"brush", stock.brush}};
+  const PlayHeadless::UseCounts uses = PlayHeadless::useCounts();
+  j["useCounts"] = {{"refresh", uses.refresh}, {"bomb", uses.bomb}, {"brush", uses.brush}};
+  j["videoPropNum"] = PlayHeadless::videoPropNum();
+  j["gameDuration"] = PlayHeadless::gameDuration();
+  const PlayHeadless::Tutorial t = PlayHeadless::tutorial();
+  j["tutorial"] = {{"guiding", t.guiding}, {"step", t.step}, {"finished", t.finished}};
+  j["colorSelector"] = {{"shown", PlayHeadless::colorSelectorShown()}, {"cell", PlayHeadless::colorSelectorCell()}};
+  j["version"] = GameConfigManager::Instance()->data.version;
+  return j;
+}
+
+void GameDriver::Install() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  auto& driver = engine::HeadlessDriver::Instance();
+  driver.RegisterCommand("tapCell", TapCell);
+  driver.RegisterCommand("tapProp", TapProp);
+  driver.RegisterCommand("pickColor", PickColor);
+  driver.RegisterCommand("closeColorSelector", CloseColorSelector);
+  driver.RegisterCommand("tapButton", TapButton);
+  driver.AddDumpSection("game", [] { return Dump(); });
+}
+
+}  // namespace NimboBlocks

@@ -1,0 +1,34 @@
+#pragma once
+// GameDriver: the game's commands and its "game" dump section for the headless driver.
+//
+//   {"cmd":"tapCell","x":3,"y":7}          the block in that cell, pressed as a player would
+//   {"cmd":"tapProp","prop":"BOMB"}         the prop button (REFRESH, BOMB or BRUSH)
+//   {"cmd":"pickColor","color":2}           a colour button of the open colour selector
+//   {"cmd":"closeColorSelector"}            the selector's close control
+//   {"cmd":"tapButton","handler":"OnStartGameClick"}
+//                                           the visible, active button with that press handler
+//
+// Every press goes through the real pointer path (a press and a release at the element's
+// screen point, a frame each). The dump section "game": status, propStatus, level, score,
+// target, newBest, bestScore, bestLevel, isAllBlockReady, isMatching (a crush is running), board (rows from the top, colour
+// values, -1 for empty), groups, hint, popups, toasts (shown since the last dump), stock,
+// useCounts, videoPropNum, gameDuration, tutorial, colorSelector, version.
+#include "engine/json/JsonFwd.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace NimboBlocks {
+
+class GameDriver {
+ public:
+  // Registers the commands and the dump section (once per run).
+  static void Install();
+  // The dump section as it stands now.
+  static engine::Json Dump();
+  // A press and a release at the screen point of `object`; false when it is on no screen.
+  static bool PressAt(engine::SceneObject* object);
+};
+
+}  // namespace NimboBlocks

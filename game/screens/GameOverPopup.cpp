@@ -1,0 +1,83 @@
+#include "game/screens/GameOverPopup.h"
+
+#include "engine/effects/Animator.h"
+#include "engine/effects/AnimatorController.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/platform/AdManager.h"
+#include "framework/res/TemplateRegistration.h"
+#include "game/data/GameConfigManager.h"
+#include "game/data/UserDataManager.h"
+#include "game/play/LevelManager.h"
+#include "game/screens/Celebration.h"
+#include "game/screens/PlayCalls.h"
+#include "game/screens/ScreenKit.h"
+
+namespace NimboBlocks {
+
+void GameOverPopup::Init() {
+  bestScoreLabel->SetText(ScreenKit::FormatN0(UserDataManager::Instance()->data.bestScore));
+  curLevelLabel->SetText(ScreenKit::LevelText(LevelManager::curLevel));
+  curScoreLabel->SetText("0");
+  const LevelManager* lm = LevelManager::Instance();
+  const int target = lm != nullptr ? lm->levelConfig().targetScore : LevelManager::GetLevelTarget(LevelManager::curLevel);
+  curTargetLabel->SetText(ScreenKit::FormatN0(target));
+  newBestTag->SetActive(LevelManager::newBest);
+  restartBtn->SetActive(false);
+  if (effect != nullptr) effect->SetActive(false);
+  _countFinished = false;
+}
+
+void GameOverPopup::OnRestartClick() {
+  Close();
+  PlayCalls::Call(PlayCalls::gameInit);
+}
+
+void GameOverPopup::OnPopAnimEnd() {
+  ScoreCountPopup::OnPopAnimEnd();
+  StartCount(static_cast<float>(LevelManager::curScore));
+}
+
+void GameOverPopup::OnCountUpEnd() {
+  restartBtn->SetActive(true);
+  if (GameConfigManager::Instance()->data.adCtrl.gameOverInterSwitch)
+    NimboFramework::AdManager::Instance()->ShowOptimizedInter("UI_GameOver");
+}
+
+namespace {
+
+void BuildGameOverPopup(engine::SceneObject& root) {
+  engine::SceneObject* body = ScreenKit::DialogBody(root, true, "游戏结束");
+  auto* popup = root.AddComponent<GameOverPopup>();
+  popup->effect = Celebration::Make(&root, {0, 60}, 340);
+  popup->effect->SetSiblingIndex(1);
+  popup->curLevelLabel = ScreenKit::Label("CurLevelLabel", body, {0, 228}, {500, 64}, "第1关", 44, ScreenKit::kBrown);
+  ScreenKit::Picture("Cloud", body, {0, 130}, {150, 120}, "art/popups/sad_cloud.svg", engine::Color::FromRgb(0xc9c3e8))
+      ->SetRaycastTarget(false);
+  ScreenKit::Label("ScoreTitle", body, {0, 45}, {500, 44}, "本局得分", 28, ScreenKit::kBrown);
+  popup->curScoreLabel = ScreenKit::Label("CurScoreLabel", body, {0, -15}, {500, 86}, "0", 68, ScreenKit::kOrange);
+  popup->curScoreLabel->SetWrap(false);
+  // The new-record tag beside the score.
+  engine::Image* tag = ScreenKit::NewRecordTag("NewBestTag", body, {190, 40}, {150, 56});
+  tag->Object()->SetLocalRotation(-12);
+  popup->newBestTag = tag->Object();
+  // Target and best score, side by side.
+  engine::Image* row = ScreenKit::Panel("Records", body, {0, -125}, {520, 116}, engine::Color::FromRgb(0xffe0b5));
+  ScreenKit::Label("TargetTitle", row->Object(), {-130, 26}, {240, 40}, "目标分数", 26, ScreenKit::kBrown);
+  popup->curTargetLabel = ScreenKit::Label("CurTargetLabel", row->Object(), {-130, -22}, {240, 52}, "0", 38, ScreenKit::kBrown);
+  ScreenKit::Label("BestTitle", row->Object(), {130, 26}, {240, 40}, "最高分", 26, ScreenKit::kBrown);
+  popup->bestScoreLabel = ScreenKit::Label("BestScoreLabel", row->Object(), {130, -22}, {240, 52}, "0", 38, ScreenKit::kBrown);
+  engine::Button* restart = ScreenKit::MakeButton("RestartBtn", body, {0, -258}, {320, 98}, "art/ui/btn_green.svg",
+                                                  ScreenKit::kGreen, "OnRestartClick", "重新开始", 42);
+  restart->onClick.Add([popup] { popup->OnRestartClick(); });
+  popup->restartBtn = restart->Object();
+  root.AddComponent<engine::Animator>(engine::MakePopupController());
+}
+
+}  // namespace
+
+NIMBO_TEMPLATE(GameOverPopup, BuildGameOverPopup);
+
+}  // namespace NimboBlocks

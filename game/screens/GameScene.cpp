@@ -1,0 +1,88 @@
+#include "game/screens/GameScene.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneGraph.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/adaptation/AdaptationCamera2D.h"
+#include "framework/adaptation/AdaptationCanvas.h"
+#include "framework/adaptation/SafeArea.h"
+#include "game/board/GameField.h"
+#include "game/play/GameManager.h"
+#include "game/play/LevelManager.h"
+#include "game/play/LevelSettlementUI.h"
+#include "game/play/TutorialManager.h"
+#include "game/screens/AppInit.h"
+#include "game/screens/GameHud.h"
+#include "game/screens/ScreenKit.h"
+
+namespace NimboBlocks {
+
+using engine::SceneObject;
+
+engine::Camera* GameScene::MakeMainCamera(engine::Color background) {
+  SceneObject* o = SceneObject::Create("Main Camera");
+  o->SetLocalPosition({0, 0, -10});
+  auto* cam = o->AddComponent<engine::Camera>();
+  cam->orthographicSize = 6.4f;
+  cam->background = background;
+  o->AddComponent<NimboFramework::AdaptationCamera2D>();
+  return cam;
+}
+
+SceneObject* GameScene::MakeCanvas(const char* name, engine::Camera* camera, int sortingOrder) {
+  SceneObject* o = SceneObject::Create(name);
+  engine::RectTransform::Of(o);
+  auto* canvas = o->AddComponent<engine::Canvas>();
+  if (camera != nullptr) {
+    canvas->SetRenderMode(engine::CanvasRenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(camera);
+    canvas->SetPlaneDistance(5);
+  }
+  canvas->SetSortingOrder(sortingOrder);
+  auto* scaler = o->AddComponent<engine::CanvasScaler>();
+  scaler->SetUiScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
+  scaler->SetReferenceResolution({720, 1280});
+  scaler->SetScreenMatchMode(engine::ScreenMatchMode::Expand);
+  o->AddComponent<NimboFramework::AdaptationCanvas>();
+  o->AddComponent<engine::GraphicRaycaster>();
+  return o;
+}
+
+void GameScene::Register() { engine::SceneGraph::Instance().RegisterScene(kBuildIndex, kName, Build); }
+
+void GameScene::Build() {
+  AppInit::ConnectScreens();
+  // 1. Camera and background.
+  engine::Camera* cam = MakeMainCamera(engine::Color::FromRgb(0x2c2a7a));
+  SceneObject* bg = SceneObject::Create("Background");
+  auto* bgSprite = bg->AddComponent<engine::SpriteRenderer>();
+  bgSprite->SetSprite(ScreenKit::ArtIfPresent("art/game/bg_game.svg"));
+  if (bgSprite->Sprite().empty()) bgSprite->SetColor(engine::Color::FromRgb(0x3a3590));
+  bgSprite->SetSize({7.2f, 12.8f});
+  bgSprite->SetSortingOrder(-10);
+  // 2. The board, with its frame behind it.
+  GameField* field = GameField::Create();
+  const engine::Rect r = field != nullptr ? field->fieldRect : engine::Rect{-3.4f, -3.4f, 6.8f, 6.8f};
+  SceneObject* frame = SceneObject::Create("BoardFrame");
+  frame->SetLocalPosition({r.x + r.w / 2, r.y + r.h / 2, 0});
+  auto* frameSprite = frame->AddComponent<engine::SpriteRenderer>();
+  frameSprite->SetSprite(ScreenKit::ArtIfPresent("art/game/board_frame.svg"));
+  if (frameSprite->Sprite().empty()) frameSprite->SetColor(engine::Color(0.1f, 0.1f, 0.3f, 0.55f));
+  frameSprite->SetSize({r.w + 0.3f, r.h + 0.3f});
+  frameSprite->SetSortingOrder(-5);
+  // 3. The display canvas: the head-up display, the level-end panel, the tutorial's mask.
+  SceneObject* canvas = MakeCanvas(GameHud::kCanvasName, cam, kHudSortingOrder);
+  GameHud::Build(canvas);
+  LevelSettlementUI::Create(canvas);
+  TutorialManager::Create(canvas);
+  // 4. The play flow's managers; GameManager starts the level on the first frame.
+  SceneObject::Create("LevelManager")->AddComponent<LevelManager>();
+  SceneObject::Create("GameManager")->AddComponent<GameManager>();
+}
+
+}  // namespace NimboBlocks

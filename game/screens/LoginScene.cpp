@@ -1,0 +1,99 @@
+#include "game/screens/LoginScene.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneGraph.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/adaptation/SafeArea.h"
+#include "game/screens/GameScene.h"
+#include "game/screens/LoginMenu.h"
+#include "game/screens/ScreenKit.h"
+
+namespace NimboBlocks {
+
+using engine::Color;
+using engine::SceneObject;
+
+namespace {
+
+constexpr const char* kBlockArt[] = {"art/blocks/blue.svg", "art/blocks/green.svg", "art/blocks/orange.svg",
+                                     "art/blocks/red.svg", "art/blocks/purple.svg"};
+
+void BuildTitle(SceneObject* parent) {
+  engine::Image* logo = ScreenKit::Picture("Logo", parent, {0, 340}, {600, 300}, "art/game/logo_frame.svg", ScreenKit::kNavy);
+  logo->SetRaycastTarget(false);
+  engine::Text* title = ScreenKit::Label("Title", logo->Object(), {0, 28}, {560, 110}, "Nimbo Blocks", 76, Color::White());
+  title->SetWrap(false);
+  engine::TextStyle s = title->Style();
+  s.bold = true;
+  s.outline = 4;
+  s.outlineColor = Color::FromRgb(0x8e1a4a);
+  title->SetStyle(s);
+  title->SetGradient(Color::FromRgb(0xfff3b0), Color::FromRgb(0xff9a1f));
+  engine::Text* sub = ScreenKit::Label("Subtitle", logo->Object(), {0, -62}, {520, 56}, "消除方块 · 闯关得高分", 36, Color::White());
+  sub->SetWrap(false);
+  // A row of blocks that bob under the title.
+  for (int i = 0; i < 5; ++i) {
+    engine::Image* block = ScreenKit::Picture("Block" + std::to_string(i), parent, {-240.f + 120.f * i, 90}, {100, 100},
+                                              kBlockArt[i], ScreenKit::kOrange);
+    block->SetRaycastTarget(false);
+    engine::DOLocalMoveY(block->Object(), 18, 0.9f)
+        .SetRelative()
+        .SetDelay(0.15f * i)
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetEase(engine::Ease::InOutQuad);
+  }
+}
+
+}  // namespace
+
+void LoginScene::Register() { engine::SceneGraph::Instance().RegisterScene(kBuildIndex, kName, Build); }
+
+void LoginScene::Build() {
+  // 1. Camera and the menu's background.
+  engine::Camera* cam = GameScene::MakeMainCamera(Color::FromRgb(0x2c2a7a));
+  SceneObject* bg = SceneObject::Create("Background");
+  auto* bgSprite = bg->AddComponent<engine::SpriteRenderer>();
+  bgSprite->SetSprite(ScreenKit::ArtIfPresent("art/game/bg_menu.svg"));
+  if (bgSprite->Sprite().empty()) bgSprite->SetColor(Color::FromRgb(0x3a3590));
+  bgSprite->SetSize({7.2f, 12.8f});
+  bgSprite->SetSortingOrder(-10);
+  // 2. The menu's canvas, inside the safe area; drawn by the main camera, so that popups (drawn
+  //    by their own camera above it) cover it.
+  SceneObject* canvas = GameScene::MakeCanvas("Canvas", cam, 1);
+  SceneObject* safe = ScreenKit::Element("SafeArea", canvas, {0, 0}, {0, 0});
+  ScreenKit::Fill(safe);
+  safe->AddComponent<NimboFramework::SafeArea>();
+  SceneObject* menuObject = ScreenKit::Element("LoginMenu", safe, {0, 0}, {720, 1280});
+  ScreenKit::Fill(menuObject);
+  menuObject->SetActive(false);  // woken whole once its fields are set
+  auto* menu = menuObject->AddComponent<LoginMenu>();
+  BuildTitle(menuObject);
+  // 3. Start, login and settings.
+  ScreenKit::MakeButton("StartBtn", menuObject, {0, -250}, {380, 116}, "art/ui/btn_yellow.svg", ScreenKit::kGold,
+                        "OnStartGameClick", "开始游戏", 50, ScreenKit::kBrown)
+      ->onClick.Add([menu] { menu->OnStartGameClick(); });
+  engine::Button* login = ScreenKit::MakeButton("LoginBtn", menuObject, {0, -390}, {380, 116}, "art/ui/btn_green.svg",
+                                                ScreenKit::kGreen, "OnLoginClick", "微信登录", 46);
+  login->onClick.Add([menu] { menu->OnLoginClick(); });
+  menu->loginBtn = login->Object();
+  engine::Button* settings = ScreenKit::MakeButton("SettingBtn", menuObject, {0, 0}, {84, 84}, "art/game/btn_settings.svg",
+                                                   Color::FromRgb(0x6a5ae0), "OnSettingClick");
+  auto* srt = engine::RectTransform::Of(settings->Object());
+  srt->SetAnchors({1, 1}, {1, 1});
+  srt->SetAnchoredPosition({-62, -62});
+  settings->onClick.Add([menu] { menu->OnSettingClick(); });
+  // 4. The version at the bottom.
+  menu->versionLabel = ScreenKit::Label("VersionLabel", menuObject, {0, 0}, {600, 40}, "", 24, Color::FromRgb(0x5a45d0));
+  auto* vrt = engine::RectTransform::Of(menu->versionLabel->Object());
+  vrt->SetAnchors({0.5f, 0}, {0.5f, 0});
+  vrt->SetAnchoredPosition({0, 40});
+  menuObject->SetActive(true);
+}
+
+}  // namespace NimboBlocks

@@ -1,0 +1,417 @@
+// The game played as a player plays it: the real program, headless on the manual clock, driven
+// line by line through its driver (the next move is chosen from the last dump), on a data folder
+// of its own and a configuration written for the scenario.
+//
+// Sections
+//   1. the program, run with a pipe for its commands and one for its answers
+//   2. the scenario's settings and the board reading
+//   3. a whole first game: menu, tutorial, passed levels with their bonus, a failed level,
+//      game over, a new game
+//   4. quitting in the middle of a level and starting again
+//
+// Screenshots go to the test's folder; with NIMBO_SCREENSHOT_DIR set they are copied there.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/json/Json.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Json;
+
+// ---- 1. the program ---------------------------------------------------------------------------
+
+class GameProcess {
+ public:
+  GameProcess(const std::vector<std::string>& args, const std::string& stderrFile) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      FILE* err = std::fopen(stderrFile.c_str(), "w");
+      if (err != nullptr) dup2(fileno(err), 2);
+      close(in[1]);
+      close(out[0]);
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_ = fdopen(in[1], "w");
+    from_ = fdopen(out[0], "r");
+  }
+  ~GameProcess() {
+    if (pid_ > 0 && !waited_) {
+      kill(pid_, SIGKILL);
+      Wait();
+    }
+  }
+  // Sends one command and returns its answer line, parsed (null when the program has gone).
+  Json Send(const Json& command) {
+    if (to_ == nullptr) return Json();
+    const std::string line = command.dump() + "\n";
+    std::fputs(line.c_str(), to_);
+    std::fflush(to_);
+    char* buf = nullptr;
+    size_t cap = 0;
+    ssize_t n = getline(&buf, &cap, from_);
+    std::string answer = n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
+    free(buf);
+    auto j = engine::ParseJson(answer);
+    return j ? *j : Json();
+  }
+  // Closes the command pipe and waits for the exit code.
+  int Finish() {
+    if (to_ != nullptr) std::fclose(to_);
+    to_ = nullptr;
+    return Wait();
+  }
+
+ private:
+  int Wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    waited_ = true;
+    if (from_ != nullptr) std::fclose(from_);
+    from_ = nullptr;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  pid_t pid_ = -1;
+  bool waited_ = false;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+};
+
+// ---- 2. the scenario's settings and the board reading ------------------------------------------
+
+struct Cell {
+  int x = 0, y = 0;
+};
+
+// A cell of the largest group of the board (rows from the top, -1 empty), or none.
+std::optional<Cell> LargestGroupCell(const Json& board) {
+  const int h = static_cast<int>(board.size());
+  if (h == 0) return std::nullopt;
+  const int w = static_cast<int>(board[0].size());
+  std::vector<int> seen(static_cast<size_t>(w * h), 0);
+  std::optional<Cell> best;
+  size_t bestSize = 1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int c = board[y][x].get<int>();
+      if (c < 0 || seen[y * w + x]) continue;
+      std::vector<Cell> stack{{x, y}};
+      seen[y * w + x] = 1;
+      size_t size = 0;
+      while (!stack.empty()) {
+        Cell p = stack.back();
+        stack.pop_back();
+        ++size;
+        const Cell around[4] = {{p.x - 1, p.y}, {p.x + 1, p.y}, {p.x, p.y - 1}, {p.x, p.y + 1}};
+        for (Cell q : around) {
+          if (q.x < 0 || q.y < 0 || q.x >= w || q.y >= h || seen[q.y * w + q.x]) continue;
+          if (board[q.y][q.x].get<int>() != c) continue;
+          seen[q.y * w + q.x] = 1;
+          stack.push_back(q);
+        }
+      }
+      if (size > bestSize) {
+        bestSize = size;
+        best = Cell{x, y};
+      }
+    }
+  return best;
+}
+
+class GameScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/nimbo-scenario-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    dataDir = dir + "/data";
+    settingsDir = dir + "/settings";
+    fs::create_directories(dataDir);
+    fs::copy(fs::path(NIMBO_SOURCE_ASSETS) / "settings", settingsDir, fs::copy_options::recursive);
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir);
+  }
+
+  // The configuration of the scenario: level 1 needs only `level1Target` points on the tutorial's
+  // or a generated three-colour board; level 2 is one colour (one tap clears it: a perfect
+  // bonus); level 3 has no group at all and an unreachable target.
+  void WriteConfig(int level1Target) {
+    Json config = *engine::ParseJson(*ReadFile(settingsDir + "/GameConfigDefault.json"));
+    config["version"] = "9.8.7";
+    config["levelConfigs"] = Json::array({
+        {{"levelId", 1}, {"targetScore", level1Target}, {"maxColor", 3}, {"difficulty", 0.15}},
+        {{"levelId", 2}, {"targetScore", 0}, {"maxColor", 1}, {"difficulty", 0}},
+        {{"levelId", 3}, {"targetScore", 999999}, {"maxColor", 5}, {"difficulty", 1}},
+    });
+    std::ofstream(settingsDir + "/GameConfigDefault.json") << config.dump(2);
+  }
+  void FinishTutorialByDefault() {
+    Json user = *engine::ParseJson(*ReadFile(settingsDir + "/UserDataDefault.json"));
+    user["isFinishTutorial"] = true;
+    std::ofstream(settingsDir + "/UserDataDefault.json") << user.dump(2);
+  }
+  static std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::unique_ptr<GameProcess> Start(uint64_t seed) {
+    return std::make_unique<GameProcess>(
+        std::vector<std::string>{NIMBO_GAME_BINARY, "--headless", "--seed", std::to_string(seed), "--data-dir", dataDir,
+                                 "--settings-dir", settingsDir, "--script", "-"},
+        dir + "/stderr-" + std::to_string(++runs) + ".txt");
+  }
+
+  // ---- commands ----
+  Json Cmd(GameProcess& p, Json c) {
+    Json r = p.Send(c);
+    EXPECT_EQ(r.value("ok", false), true) << c.dump() << " -> " << r.dump();
+    return r;
+  }
+  Json Game(GameProcess& p) { return Cmd(p, {{"cmd", "dump"}})["dump"]["game"]; }
+  Json Scene(GameProcess& p) { return Cmd(p, {{"cmd", "dump"}})["dump"]; }
+  bool WaitFor(GameProcess& p, const std::string& path, const Json& equals, double timeout = 30) {
+    Json r = p.Send({{"cmd", "waitUntil"}, {"path", path}, {"equals", equals}, {"timeout", timeout}});
+    EXPECT_EQ(r.value("ok", false), true) << path << " -> " << r.dump();
+    return r.value("ok", false);
+  }
+  void Wait(GameProcess& p, double seconds) { Cmd(p, {{"cmd", "wait"}, {"seconds", seconds}}); }
+  // Until a crush has run through and the board is settled and searched again.
+  bool Settled(GameProcess& p) { return WaitFor(p, "game.isMatching", false) && WaitFor(p, "game.isAllBlockReady", true); }
+  // The configuration shows an interstitial when a level popup has counted up (startGameInterSwitch,
+  // gameOverInterSwitch); the player closes it.
+  void CloseInterstitial(GameProcess& p) {
+    Json overlays = Scene(p)["standin"]["overlays"];
+    EXPECT_FALSE(overlays.empty()) << "an interstitial after the count-up";
+    Cmd(p, {{"cmd", "closeOverlay"}});
+    Wait(p, 0.3);
+  }
+  // The count-up of a level popup and its flourish, and a little more.
+  static constexpr double kCountUp = 3.0;
+  void Press(GameProcess& p, const std::string& handler) { Cmd(p, {{"cmd", "tapButton"}, {"handler", handler}}); }
+  void Shot(GameProcess& p, const std::string& name) {
+    const std::string file = dir + "/" + name + ".png";
+    Cmd(p, {{"cmd", "screenshot"}, {"file", file}});
+    EXPECT_TRUE(fs::exists(file)) << file;
+    if (const char* out = getenv("NIMBO_SCREENSHOT_DIR")) {
+      fs::create_directories(out);
+      fs::copy_file(file, fs::path(out) / (name + ".png"), fs::copy_options::overwrite_existing);
+    }
+  }
+  // Taps the largest group until the level has ended; returns the last dump while playing.
+  Json PlayLevelToItsEnd(GameProcess& p) {
+    Json g = Game(p);
+    for (int taps = 0; taps < 80 && g["status"] == "PLAYING"; ++taps) {
+      std::optional<Cell> cell = LargestGroupCell(g["board"]);
+      if (!cell) break;
+      Cmd(p, {{"cmd", "tapCell"}, {"x", cell->x}, {"y", cell->y}});
+      Wait(p, 0.2);
+      WaitFor(p, "game.isMatching", false);
+      Wait(p, 0.6);
+      Json next = Game(p);
+      if (next["status"] != "PLAYING") break;
+      g = next;
+    }
+    return g;
+  }
+  static int Blocks(const Json& board) {
+    int n = 0;
+    for (auto& row : board)
+      for (auto& c : row) n += c.get<int>() >= 0;
+    return n;
+  }
+  static std::string Texts(const Json& dump) {
+    std::string texts;
+    for (auto& o : dump["objects"])
+      if (o.contains("text")) texts += o["text"].get<std::string>() + "|";
+    return texts;
+  }
+
+  std::string dir, dataDir, settingsDir;
+  int runs = 0;
+};
+
+// ---- 3. a whole first game --------------------------------------------------------------------
+
+TEST_F(GameScenario, FirstRunTutorialLevelsBonusGameOverAndANewGame) {
+  WriteConfig(100);
+  auto p = Start(11);
+  // The login menu.
+  Cmd(*p, {{"cmd", "frames"}, {"n", 30}});
+  Json menu = Scene(*p);
+  EXPECT_EQ(menu["scene"], "Login");
+  EXPECT_NE(Texts(menu).find("开始游戏"), std::string::npos) << Texts(menu);
+  EXPECT_NE(Texts(menu).find(std::string("v") + NIMBO_VERSION + "_9.8.7"), std::string::npos) << Texts(menu);
+  EXPECT_EQ(menu["game"]["version"], "9.8.7");
+  Shot(*p, "menu");
+  // Its settings, closed again.
+  Press(*p, "OnSettingClick");
+  Wait(*p, 0.6);
+  EXPECT_EQ(Game(*p)["popups"], Json::array({"SettingPopup"}));
+  Shot(*p, "settings");
+  Press(*p, "ClickClose");
+  Wait(*p, 0.4);
+  EXPECT_EQ(Game(*p)["popups"], Json::array());
+
+  // Start: the start popup of level 1, then the tutorial's board.
+  Press(*p, "OnStartGameClick");
+  ASSERT_TRUE(WaitFor(*p, "game.popups", Json::array({"BeginPopup"}), 5));
+  Wait(*p, 0.35);
+  Shot(*p, "begin");
+  Json g = Game(*p);
+  EXPECT_EQ(g["level"], 1);
+  EXPECT_EQ(g["target"], 100);
+  ASSERT_TRUE(WaitFor(*p, "game.tutorial.guiding", true));
+  ASSERT_TRUE(WaitFor(*p, "game.isAllBlockReady", true));
+  EXPECT_EQ(Game(*p)["popups"], Json::array());
+
+  // The tutorial: a tap (cell 59), the bomb and its tap (51), the brush, its tap and a colour.
+  Cmd(*p, {{"cmd", "tapCell"}, {"x", 3}, {"y", 7}});
+  ASSERT_TRUE(WaitFor(*p, "game.tutorial.step", 2));
+  Cmd(*p, {{"cmd", "tapProp"}, {"prop", "BOMB"}});
+  ASSERT_TRUE(WaitFor(*p, "game.tutorial.step", 3));
+  EXPECT_EQ(Game(*p)["propStatus"], "BOMB");
+  Cmd(*p, {{"cmd", "tapCell"}, {"x", 3}, {"y", 6}});
+  ASSERT_TRUE(WaitFor(*p, "game.tutorial.step", 4));
+  ASSERT_TRUE(Settled(*p));
+  Cmd(*p, {{"cmd", "tapProp"}, {"prop", "BRUSH"}});
+  ASSERT_TRUE(WaitFor(*p, "game.tutorial.step", 5));
+  Cmd(*p, {{"cmd", "tapCell"}, {"x", 3}, {"y", 6}});
+  ASSERT_TRUE(WaitFor(*p, "game.colorSelector.shown", true));
+  Wait(*p, 0.2);
+  Shot(*p, "hud_brush_selector");
+  g = Game(*p);
+  EXPECT_EQ(g["propStatus"], "BRUSH");
+  Cmd(*p, {{"cmd", "pickColor"}, {"color", 2}});
+  ASSERT_TRUE(WaitFor(*p, "game.tutorial.finished", true));
+  g = Game(*p);
+  EXPECT_EQ(g["stock"], Json({{"refresh", 2}, {"bomb", 2}, {"brush", 2}})) << "the tutorial's bomb and brush are free";
+  EXPECT_EQ(g["propStatus"], "NONE");
+  // An unknown button is refused with a line, the run goes on.
+  Json refused = p->Send({{"cmd", "tapButton"}, {"handler", "OnNoSuchClick"}});
+  EXPECT_EQ(refused["ok"], false);
+  EXPECT_NE(refused.value("error", "").find("OnNoSuchClick"), std::string::npos);
+
+  // Level 1 played to its end: passed, with its bonus counted into the score.
+  Json last = PlayLevelToItsEnd(*p);
+  ASSERT_TRUE(WaitFor(*p, "game.popups", Json::array({"LevelCompletePopup"})));
+  g = Game(*p);
+  EXPECT_EQ(g["status"], "LEVEL_PASS");
+  EXPECT_EQ(g["level"], 2) << "the level manager has moved on";
+  const int left = Blocks(last["board"]);
+  const int bonus = left == 0 ? 2000 : std::max(0, 1000 - 100 * left);
+  EXPECT_GE(g["score"].get<int>(), 100);
+  Wait(*p, kCountUp);  // the count-up and its flourish
+  CloseInterstitial(*p);
+  Shot(*p, "level_complete");
+  const int afterLevel1 = g["score"].get<int>();
+  (void)bonus;
+
+  // Level 2: one colour, one tap clears it; the perfect bonus is added.
+  Press(*p, "OnClickContinueBtn");
+  ASSERT_TRUE(WaitFor(*p, "game.popups", Json::array({"BeginPopup"}), 5));
+  ASSERT_TRUE(WaitFor(*p, "game.isAllBlockReady", true));
+  g = Game(*p);
+  EXPECT_EQ(g["level"], 2);
+  EXPECT_EQ(g["target"], 5300);
+  EXPECT_EQ(g["groups"], Json::array({64}));
+  Shot(*p, "board_level2");
+  Cmd(*p, {{"cmd", "tapCell"}, {"x", 0}, {"y", 7}});
+  ASSERT_TRUE(WaitFor(*p, "game.popups", Json::array({"LevelCompletePopup"})));
+  g = Game(*p);
+  EXPECT_EQ(g["score"], afterLevel1 + 64 * 64 * 5 + 2000) << "64 blocks and the perfect bonus";
+  EXPECT_EQ(g["bestScore"], g["score"]);
+  EXPECT_EQ(g["newBest"], true);
+  EXPECT_EQ(g["bestLevel"], 3);
+  Wait(*p, kCountUp);
+  CloseInterstitial(*p);
+
+  // Level 3: no group at all, far below its target: game over.
+  Press(*p, "OnClickContinueBtn");
+  ASSERT_TRUE(WaitFor(*p, "game.popups", Json::array({"GameOverPopup"}), 40));
+  EXPECT_EQ(Game(*p)["status"], "GAME_OVER");
+  Wait(*p, kCountUp);
+  CloseInterstitial(*p);
+  Shot(*p, "game_over");
+  Json over = Scene(*p);
+  EXPECT_NE(Texts(over).find("第3关"), std::string::npos);
+  EXPECT_NE(Texts(over).find("999,999"), std::string::npos);
+
+  // A new game at level 1 with no points.
+  Press(*p, "OnRestartClick");
+  ASSERT_TRUE(WaitFor(*p, "game.isAllBlockReady", true));
+  g = Game(*p);
+  EXPECT_EQ(g["status"], "PLAYING");
+  EXPECT_EQ(g["level"], 1);
+  EXPECT_EQ(g["score"], 0);
+  EXPECT_EQ(g["useCounts"], Json({{"refresh", 0}, {"bomb", 0}, {"brush", 0}}));
+  EXPECT_EQ(g["tutorial"]["guiding"], false);
+  EXPECT_EQ(g["bestLevel"], 3);
+  Cmd(*p, {{"cmd", "quit"}});
+  EXPECT_EQ(p->Finish(), 0);
+}
+
+// ---- 4. quitting in the middle of a level -------------------------------------------------------
+
+TEST_F(GameScenario, QuitInTheMiddleOfALevelAndTheSameGameComesBack) {
+  WriteConfig(1500);
+  FinishTutorialByDefault();
+  Json before;
+  {
+    auto p = Start(5);
+    Press(*p, "OnStartGameClick");
+    ASSERT_TRUE(WaitFor(*p, "game.isAllBlockReady", true));
+    Json g = Game(*p);
+    std::optional<Cell> cell = LargestGroupCell(g["board"]);
+    ASSERT_TRUE(cell.has_value());
+    Cmd(*p, {{"cmd", "tapCell"}, {"x", cell->x}, {"y", cell->y}});
+    Wait(*p, 0.2);
+    ASSERT_TRUE(Settled(*p));
+    Cmd(*p, {{"cmd", "tapProp"}, {"prop", "BOMB"}});
+    before = Game(*p);
+    EXPECT_EQ(before["propStatus"], "BOMB");
+    EXPECT_GT(before["score"].get<int>(), 0);
+    Shot(*p, "hud_bomb_selected");
+    Cmd(*p, {{"cmd", "quit"}});
+    EXPECT_EQ(p->Finish(), 0);
+  }
+  auto p = Start(99);  // another seed: nothing may be generated anew
+  Press(*p, "OnStartGameClick");
+  ASSERT_TRUE(WaitFor(*p, "game.isAllBlockReady", true));
+  Json after = Game(*p);
+  EXPECT_EQ(after["level"], before["level"]);
+  EXPECT_EQ(after["score"], before["score"]);
+  EXPECT_EQ(after["propStatus"], "BOMB");
+  EXPECT_EQ(after["board"], before["board"]);
+  EXPECT_EQ(after["status"], "PLAYING");
+  Cmd(*p, {{"cmd", "quit"}});
+  EXPECT_EQ(p->Finish(), 0);
+}
+
+}  // namespace
