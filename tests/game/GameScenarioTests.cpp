@@ -377,7 +377,7 @@ TEST_F(GameScenario, FirstRunTutorialLevelsBonusGameOverAndANewGame) {
   EXPECT_EQ(p->Finish(), 0);
 }
 
-// ---- 4. quitting in the middle of a level -------------------------------------------------------
+// ---- 4. quitting in the middle of a level (after a WeChat login on the menu) ---------------------
 
 TEST_F(GameScenario, QuitInTheMiddleOfALevelAndTheSameGameComesBack) {
   WriteConfig(1500);
@@ -385,6 +385,11 @@ TEST_F(GameScenario, QuitInTheMiddleOfALevelAndTheSameGameComesBack) {
   Json before;
   {
     auto p = Start(5);
+    // The WeChat login on the menu: the stand-in's card, confirmed; the button goes.
+    Press(*p, "OnLoginClick");
+    Cmd(*p, {{"cmd", "confirmLogin"}});
+    Cmd(*p, {{"cmd", "frames"}, {"n", 3}});
+    EXPECT_EQ(p->Send({{"cmd", "tapButton"}, {"handler", "OnLoginClick"}})["ok"], false) << "hidden after the login";
     Press(*p, "OnStartGameClick");
     ASSERT_TRUE(WaitFor(*p, "game.isAllBlockReady", true));
     Json g = Game(*p);
