@@ -26,7 +26,8 @@ LevelSettlementUI* LevelSettlementUI::Create(engine::SceneObject* canvas, engine
   engine::SceneObject* root = ScreenKit::Element("LevelSettlementUI", canvas, {0, 0}, {720, 1280});
   ScreenKit::Fill(root);
   // The panel: the blocks left and the bonus.
-  engine::SceneObject* panel = ScreenKit::Panel("Remaining", root, {0, 120}, {420, 200}, engine::Color{0, 0, 0, 0.55f})->Object();
+  engine::SceneObject* panel = ScreenKit::Picture("Remaining", root, {0, 120}, {440, 210}, "art/game/score_panel.svg",
+                                                  engine::Color{0, 0, 0, 0.55f})->Object();
   engine::Text* remain = ScreenKit::Label("RemainBlock", panel, {0, 45}, {400, 60}, RemainText(0), 40, engine::Color::White());
   engine::Text* reward = ScreenKit::Label("ScoreReward", panel, {0, -40}, {400, 80}, "0", 60, ScreenKit::kGold);
   panel->SetActive(false);
