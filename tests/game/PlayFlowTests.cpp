@@ -670,6 +670,22 @@ TEST_F(PlayFlow, AFailedLevelEndsTheGameAndTheNextGameStartsAtLevelOne) {
   EXPECT_EQ(PlayHeadless::useCounts().bomb, 0);
 }
 
+TEST_F(PlayFlow, APauseSavesTheLevelTheScoreTheSelectedPropAndEveryBlock) {
+  StartWithBoard({"0011"}, 2, 300);
+  PlayHeadless::tapProp(PropType::BOMB);
+  engine::Engine::Instance().SetPaused(true);
+  std::optional<std::string> stored = engine::SaveStore::Default().Load("GameData");
+  ASSERT_TRUE(stored.has_value());
+  GameData fromStore;
+  ASSERT_TRUE(NimboFramework::RecordText::Read(*stored, fromStore));
+  EXPECT_EQ(fromStore.curLevel, 2);
+  EXPECT_EQ(fromStore.curScore, 300);
+  EXPECT_EQ(fromStore.propStatus, PropStatus::BOMB);
+  EXPECT_EQ(fromStore.blockSaves, (std::vector<BlockSave>{{56, BlockColor::BLUE}, {57, BlockColor::BLUE},
+                                                          {58, BlockColor::GREEN}, {59, BlockColor::GREEN}}));
+  engine::Engine::Instance().SetPaused(false);
+}
+
 TEST_F(PlayFlow, ARestartBeginsAtLevelOneWithScoreZeroAndClearedPropCounters) {
   GameData& saved = GameDataManager::Instance()->data;
   saved.useRefreshCnt = 2;
