@@ -48,7 +48,11 @@ TutorialManager* TutorialManager::Create(engine::SceneObject* canvas) {
   auto* layer = dark->Object()->AddComponent<engine::Canvas>();
   layer->SetOverrideSorting(true);
   layer->SetSortingOrder(kHighlightOrder - 1);
-  engine::Image* hand = ScreenKit::Panel("Finger", dark->Object(), {0, 0}, {70, 70}, engine::Color{1, 1, 1, 0.9f});
+  // The pointing hand: its fingertip (41, 6 of the 120 x 140 picture) is the point it shows.
+  engine::Image* hand = ScreenKit::Panel("Finger", dark->Object(), {0, 0}, {96, 112}, engine::Color::White());
+  hand->SetSprite("art/ui/finger.svg");
+  hand->SetPreserveAspect(true);
+  engine::RectTransform::Of(hand->Object())->SetPivot({41.f / 120.f, 1.f - 6.f / 140.f});
   hand->SetRaycastTarget(false);
   auto* handLayer = hand->Object()->AddComponent<engine::Canvas>();  // above the highlighted elements
   handLayer->SetOverrideSorting(true);
