@@ -18,7 +18,7 @@
 #include "game/data/GameDataManager.h"
 #include "game/play/ColorSelector.h"
 #include "game/play/LevelManager.h"
-#include "game/play/crush/CrushScore.h"
+#include "game/play/CrushScore.h"
 #include "game/screens/PlayCalls.h"
 #include "game/screens/PopScore.h"
 #include "game/screens/TopUserInfoUI.h"
@@ -186,7 +186,7 @@ Vec3 GameUIManager::WorldToRect(Vec3 world, SceneObject* rectObject) {
 Vec3 GameUIManager::WorldToDisplay(Vec3 world) const { return WorldToRect(world, Object()); }
 
 void GameUIManager::ShowScore(int crushNum, BlockColor color, Vec3 pos) {
-  auto* crush = NimboFramework::PoolManager::Instance()->CreateObject<class CrushScore>(CrushScore::kTemplateName, true, Object());
+  auto* crush = NimboFramework::PoolManager::Instance()->CreateObject<CrushScore>(CrushScore::kTemplateName, true, Object());
   if (crush == nullptr) return;
   SceneObject* o = crush->Object();
   o->SetLocalScale({1, 1, 1});

@@ -47,7 +47,7 @@
 #include "game/data/GameDataManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/play/ColorSelector.h"
-#include "game/play/crush/CrushScore.h"
+#include "game/play/CrushScore.h"
 #include "game/play/GameManager.h"
 #include "game/play/LevelManager.h"
 #include "game/play/LevelSettlementUI.h"
@@ -256,7 +256,7 @@ class CrushScoreShow : public PlayFlow, public ::testing::WithParamInterface<Cru
 
 TEST_P(CrushScoreShow, TheLabelThePraiseAndTheClamp) {
   const CrushScoreCase& c = GetParam();
-  auto* crush = NimboFramework::PoolManager::Instance()->CreateObject<class CrushScore>(std::string("CrushScore"));
+  auto* crush = NimboFramework::PoolManager::Instance()->CreateObject<CrushScore>(std::string("CrushScore"));
   ASSERT_NE(crush, nullptr) << "the template CrushScore is in the catalogue";
   crush->Object()->SetLocalPosition({400, 0, 0});
   crush->Show(c.blocks, BlockColor::RED);

@@ -1,4 +1,4 @@
-#include "game/play/crush/CrushScore.h"
+#include "game/play/CrushScore.h"
 
 #include <algorithm>
 #include <string>

@@ -5,11 +5,6 @@
 //   scoreLabel   "+{0}" with the group's score, in a colour gradient
 //   scoreColors  the gradient (top, bottom) of each block colour
 //   commentSG    the praises, in order Good, Great, Perfect, Amazing
-//
-// NOTE: the board rules (game/board/BoardRules.h) declare a function CrushScore(int) in the same
-// namespace, which hides this class's name wherever both are seen: name the class as
-// `class CrushScore` there (PoolManager::CreateObject<class CrushScore>(...)). This file sits in
-// game/play/crush/ so that code probing for game/play/CrushScore.h keeps compiling until then.
 #include <array>
 #include <utility>
 
