@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "GameTestSupport.h"
 #include "engine/app/Engine.h"
 #include "engine/app/EngineServices.h"
 #include "engine/core/Time.h"
@@ -56,21 +57,11 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-class BoardScene : public ::testing::Test {
+class BoardScene : public gametest::GameEngineTest {
  protected:
   void SetUp() override {
-    engine::Time::Reset();
-    std::string error;
-    engine::EngineOptions opts;
-    opts.device = engine::DeviceKind::Null;
-    opts.manualClock = true;
-    ASSERT_TRUE(engine::Engine::Instance().Init(opts, error)) << error;
-    engine::InstallEngineServices();
-    std::string pattern = (std::filesystem::temp_directory_path() / "nimbo-board-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    engine::SaveStore::Open(dir_);
-    engine::Random::Global().Seed(20261223);
+    OpenEngine("nimbo-board");
+    if (HasFatalFailure()) return;
 
     SceneObject::Create("Main Camera")->AddComponent<engine::Camera>();
     UserDataManager::Instance()->data.isFinishTutorial = true;
@@ -83,15 +74,7 @@ class BoardScene : public ::testing::Test {
 
   void TearDown() override {
     BoardLinks::Reset();
-    engine::EventSystem::Instance().worldPressUnderUI = false;
-    engine::EventSystem::Instance().Reset();
-    engine::UninstallEngineServices();
-    engine::Engine::Instance().Shutdown();
-    NimboFramework::SingletonRegistry::ResetAllForTests();
-    engine::SaveStore::CloseDefault();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    engine::Time::Reset();
+    CloseEngine();
   }
 
   void SetLevel(int maxColor, float difficulty) {
@@ -179,7 +162,6 @@ class BoardScene : public ::testing::Test {
   GameField* field = nullptr;
   std::vector<Block*> taps;
   int levelEnds = 0;
-  std::string dir_;
 };
 
 // ---- 2. entry of a new board --------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "GameTestSupport.h"
 #include "engine/app/Engine.h"
 #include "engine/app/EngineServices.h"
 #include "engine/core/Time.h"
@@ -65,22 +66,11 @@ namespace {
 
 // ---- 1. fixture ---------------------------------------------------------------------------------
 
-class PlayFlow : public ::testing::Test {
+class PlayFlow : public gametest::GameEngineTest {
  protected:
   void SetUp() override {
-    engine::Time::Reset();
-    std::string error;
-    engine::EngineOptions opts;
-    opts.device = engine::DeviceKind::Null;
-    opts.manualClock = true;
-    opts.fixedStep = kStep;
-    ASSERT_TRUE(engine::Engine::Instance().Init(opts, error)) << error;
-    engine::InstallEngineServices();
-    std::string pattern = (std::filesystem::temp_directory_path() / "nimbo-play-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    engine::SaveStore::Open(dir_);
-    engine::Random::Global().Seed(20261223);
+    OpenEngine("nimbo-play", kStep);
+    if (HasFatalFailure()) return;
     NimboFramework::GameTips::RecentTexts();
 
     SceneObject::Create("Main Camera")->AddComponent<engine::Camera>();
@@ -112,14 +102,7 @@ class PlayFlow : public ::testing::Test {
     GameTrack::SetFacts({});
     BoardLinks::Reset();
     DataLinks::Reset();
-    engine::EventSystem::Instance().Reset();
-    engine::UninstallEngineServices();
-    engine::Engine::Instance().Shutdown();
-    NimboFramework::SingletonRegistry::ResetAllForTests();
-    engine::SaveStore::CloseDefault();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    engine::Time::Reset();
+    CloseEngine();
   }
 
   // The game scene's play objects; the first frame starts the level (GameManager::Init). The
@@ -193,7 +176,6 @@ class PlayFlow : public ::testing::Test {
   }
 
   static constexpr double kStep = 0.01;
-  std::string dir_;
   GameField* field = nullptr;
   GameManager* game = nullptr;
   ColorSelector* selector = nullptr;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "GameTestSupport.h"
 #include "engine/app/Engine.h"
 #include "engine/app/EngineServices.h"
 #include "engine/bridge/NativeBridge.h"
@@ -145,21 +146,11 @@ class RecordingPlugin : public engine::NativePlugin {
   }
 };
 
-class Screens : public ::testing::Test {
+class Screens : public gametest::GameEngineTest {
  protected:
   void SetUp() override {
-    engine::Time::Reset();
-    std::string error;
-    engine::EngineOptions opts;
-    opts.device = engine::DeviceKind::Null;
-    opts.manualClock = true;
-    ASSERT_TRUE(engine::Engine::Instance().Init(opts, error)) << error;
-    engine::InstallEngineServices();
-    std::string pattern = (std::filesystem::temp_directory_path() / "nimbo-screens-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    engine::SaveStore::Open(dir_);
-    engine::Random::Global().Seed(20261223);
+    OpenEngine("nimbo-screens");
+    if (HasFatalFailure()) return;
     engine::NativeBridge::Instance().SetPlugin(&plugin);
   }
   void TearDown() override {
@@ -172,16 +163,7 @@ class Screens : public ::testing::Test {
     AppInit::ResetForTests();
     LevelManager::ResetStatics();
     GameManager::ResetStatics();
-    engine::EventSystem::Instance().worldPressUnderUI = false;
-    engine::EventSystem::Instance().Reset();
-    engine::UninstallEngineServices();
-    engine::Engine::Instance().Shutdown();
-    NimboFramework::SingletonRegistry::ResetAllForTests();
-    NimboFramework::DataBase::DataChangedEvent.Clear();
-    engine::SaveStore::CloseDefault();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    engine::Time::Reset();
+    CloseEngine();
   }
 
   static void Frame() { engine::Engine::Instance().RunFrame(); }
@@ -216,7 +198,6 @@ class Screens : public ::testing::Test {
   }
 
   RecordingPlugin plugin;
-  std::string dir_;
 };
 
 // ---- 3. the head-up display in the game scene -------------------------------------------------

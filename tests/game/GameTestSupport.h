@@ -1,0 +1,59 @@
+#pragma once
+// What the game's scene tests share: the engine on the null device and the manual clock with
+// its services, the real save store in a fresh temporary folder, a fixed seed, and at the end
+// every link, static and singleton the game's classes set, reset.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "engine/app/Engine.h"
+#include "engine/app/EngineServices.h"
+#include "engine/core/Time.h"
+#include "engine/store/SaveStore.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/util/Random.h"
+#include "framework/core/SingletonRegistry.h"
+#include "framework/data/DataBase.h"
+
+namespace gametest {
+
+class GameEngineTest : public ::testing::Test {
+ protected:
+  // Opens everything; `step` is the manual clock's frame.
+  void OpenEngine(const char* folderName, double step = 1.0 / 60) {
+    engine::Time::Reset();
+    std::string error;
+    engine::EngineOptions opts;
+    opts.device = engine::DeviceKind::Null;
+    opts.manualClock = true;
+    opts.fixedStep = step;
+    ASSERT_TRUE(engine::Engine::Instance().Init(opts, error)) << error;
+    engine::InstallEngineServices();
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(folderName) + "-XXXXXX")).string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    engine::SaveStore::Open(dir_);
+    engine::Random::Global().Seed(20261223);
+  }
+
+  // Closes what OpenEngine opened; the fixture resets its own links before calling it.
+  void CloseEngine() {
+    engine::EventSystem::Instance().worldPressUnderUI = false;
+    engine::EventSystem::Instance().Reset();
+    engine::UninstallEngineServices();
+    engine::Engine::Instance().Shutdown();
+    NimboFramework::SingletonRegistry::ResetAllForTests();
+    NimboFramework::DataBase::DataChangedEvent.Clear();
+    engine::SaveStore::CloseDefault();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+    engine::Time::Reset();
+  }
+
+  std::string dir_;
+};
+
+}  // namespace gametest
