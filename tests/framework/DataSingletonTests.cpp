@@ -31,16 +31,6 @@ class DataSingletonTest : public FrameworkTest {
       if (k.starts_with(name + ".corrupt.")) keys.push_back(k);
     return keys;
   }
-  template <class R>
-  R Stored(const std::string& key) {
-    R record;
-    std::optional<std::string> text = Store().Load(key);
-    EXPECT_TRUE(text.has_value()) << key;
-    if (text) {
-      EXPECT_TRUE(RecordText::Read(*text, record)) << *text;
-    }
-    return record;
-  }
 };
 
 TEST_F(DataSingletonTest, FirstRunStartsFromTheDefaultsAndThePauseWritesEveryAutoSavingManager) {

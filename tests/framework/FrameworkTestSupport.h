@@ -40,6 +40,7 @@
 #include "engine/util/Log.h"
 #include "framework/core/Debugger.h"
 #include "framework/core/EntitySingleton.h"
+#include "framework/core/RecordText.h"
 #include "framework/core/SingletonRegistry.h"
 #include "framework/data/DataBase.h"
 #include "framework/time/WebRequestManager.h"
@@ -258,6 +259,17 @@ class FrameworkTest : public ::testing::Test {
     return done();
   }
   engine::SaveStore& Store() { return engine::SaveStore::Default(); }
+  // The record stored under `key`, read back (a failed test when there is none).
+  template <class R>
+  R Stored(const std::string& key) {
+    R record;
+    std::optional<std::string> text = Store().Load(key);
+    EXPECT_TRUE(text.has_value()) << key;
+    if (text) {
+      EXPECT_TRUE(NimboFramework::RecordText::Read(*text, record)) << *text;
+    }
+    return record;
+  }
 
   TempDir dir_;
 };

@@ -113,16 +113,7 @@ class BoardScene : public gametest::GameEngineTest {
     saves.clear();
   }
 
-  std::vector<std::string> Rows(int bottom) const {
-    std::vector<std::string> rows;
-    auto dump = field->DumpBoard();
-    for (size_t y = dump.size() - size_t(bottom); y < dump.size(); ++y) {
-      std::string r;
-      for (int c : dump[y]) r += c == kEmpty ? '.' : char('0' + c);
-      rows.push_back(r);
-    }
-    return rows;
-  }
+  std::vector<std::string> Rows(int bottom) const { return gametest::BottomRows(field->DumpBoard(), bottom); }
 
   Block* At(int x, int y) const { return field->BlockAt({x, y}); }
 

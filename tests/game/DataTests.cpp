@@ -106,16 +106,6 @@ class DataTest : public fwtest::FrameworkTest {
     Engine::Instance().SetPaused(true);
     Engine::Instance().SetPaused(false);
   }
-  template <class R>
-  R Stored(const std::string& key) {
-    R record;
-    std::optional<std::string> text = Store().Load(key);
-    EXPECT_TRUE(text.has_value()) << key;
-    if (text) {
-      EXPECT_TRUE(RecordText::Read(*text, record)) << *text;
-    }
-    return record;
-  }
 
   fwtest::TempDir settings_;
   std::vector<DataBase*> changed_;     // records that raised DataChanged, in order

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/app/Engine.h"
 #include "engine/app/EngineServices.h"
@@ -19,6 +20,18 @@
 #include "framework/data/DataBase.h"
 
 namespace gametest {
+
+// The bottom `bottom` rows of a board dump (rows from the top, -1 for an empty cell) as text:
+// '.' for an empty cell, the colour's digit otherwise.
+inline std::vector<std::string> BottomRows(const std::vector<std::vector<int>>& dump, int bottom) {
+  std::vector<std::string> rows;
+  for (size_t y = dump.size() - size_t(bottom); y < dump.size(); ++y) {
+    std::string r;
+    for (int c : dump[y]) r += c < 0 ? '.' : char('0' + c);
+    rows.push_back(r);
+  }
+  return rows;
+}
 
 class GameEngineTest : public ::testing::Test {
  protected:

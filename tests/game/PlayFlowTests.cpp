@@ -158,16 +158,7 @@ class PlayFlow : public gametest::GameEngineTest {
     Frame();
   }
   int ColorAt(int x, int y) const { return field->CellColors()[size_t(x + y * 8)]; }
-  std::vector<std::string> Rows(int bottom) const {
-    std::vector<std::string> rows;
-    auto dump = field->DumpBoard();
-    for (size_t y = dump.size() - size_t(bottom); y < dump.size(); ++y) {
-      std::string r;
-      for (int c : dump[y]) r += c == kEmpty ? '.' : char('0' + c);
-      rows.push_back(r);
-    }
-    return rows;
-  }
+  std::vector<std::string> Rows(int bottom) const { return gametest::BottomRows(field->DumpBoard(), bottom); }
   static std::map<int, int> ColorCounts(const std::vector<int>& cells) {
     std::map<int, int> counts;
     for (int c : cells)
