@@ -205,7 +205,8 @@ using testsupport::RefusingPort;
 // ---- 5. FrameworkTest -------------------------------------------------------------------------
 
 inline std::string TestSettingsDir() {
-  return (std::filesystem::path(__FILE__).parent_path() / "data").string();
+  // From the source folder, not __FILE__: a compiler cache may make that relative to the build.
+  return (std::filesystem::path(NIMBO_SOURCE_ASSETS).parent_path() / "tests" / "framework" / "data").string();
 }
 
 class FrameworkTest : public ::testing::Test {
