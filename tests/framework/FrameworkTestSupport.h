@@ -205,8 +205,8 @@ using testsupport::RefusingPort;
 // ---- 5. FrameworkTest -------------------------------------------------------------------------
 
 inline std::string TestSettingsDir() {
-  // From the source folder, not __FILE__: a compiler cache may make that relative to the build.
-  return (std::filesystem::path(NIMBO_SOURCE_ASSETS).parent_path() / "tests" / "framework" / "data").string();
+  // not __FILE__: with ccache's base folder set, that path is relative to the build folder
+  return std::string(NIMBO_TESTS_DIR) + "/framework/data";
 }
 
 class FrameworkTest : public ::testing::Test {
