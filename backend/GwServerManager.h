@@ -66,6 +66,11 @@ class GwServerManager : public NimboFramework::AutoSingleton<GwServerManager> {
   // The address requests go to ("" for none); chooses the profile when none is chosen yet.
   static std::string AddressInUse();
   static bool IsEmbedded() { return embedded_; }
+  // The address is on its way (the embedded backend is starting on its own thread): requests
+  // made meanwhile wait, without holding the frame, until UseAddress gives it; their time-out
+  // starts then.
+  static void HoldRequestsForAddress();
+  static bool AddressPending() { return addressPending_; }
 
   // ---- requests ----
   void Request(const engine::Json* requestData, std::unique_ptr<GwHttpResponse> handler);
@@ -100,6 +105,7 @@ class GwServerManager : public NimboFramework::AutoSingleton<GwServerManager> {
 
   static inline std::optional<std::string> address_;  // set by UseAddress
   static inline bool embedded_ = false;
+  static inline bool addressPending_ = false;
   static inline GwRequestStats stats_;
   static inline bool resetRegistered_ = false;
 };
