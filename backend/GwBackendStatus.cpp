@@ -16,6 +16,8 @@ engine::Json GwBackendStatus::Dump() {
   j["playerId"] = GwDataManager::Instance()->data.playerId;
   j["sent"] = stats.sent;
   j["failed"] = stats.failed;
+  j["inFlight"] = stats.inFlight;
+  j["wechatBound"] = !GwDataManager::Instance()->data.openId.empty();
   j["lastAction"] = stats.lastAction;
   j["lastResult"] = stats.lastResult;
   return j;

@@ -154,6 +154,11 @@ void GwServerManager::Request(const Json* requestData, std::unique_ptr<GwHttpRes
 
 engine::Routine GwServerManager::RequestRoutine(std::string body, std::string action,
                                                 std::unique_ptr<GwHttpResponse> handler) {
+  // Counted until the routine ends, however it ends (stopped with its object included).
+  struct InFlight {
+    InFlight() { stats_.inFlight += 1; }
+    ~InFlight() { stats_.inFlight -= 1; }
+  } inFlight;
   // 1. The profile, once its address is known.
   if (addressPending_) co_await engine::WaitUntil([] { return !addressPending_; });
   if (!server) Init();

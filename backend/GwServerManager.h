@@ -41,6 +41,7 @@ class GwHttpResponse;
 struct GwRequestStats {
   int sent = 0;             // requests posted (or failed at once for want of an address)
   int failed = 0;           // those whose handler heard OnFailed
+  int inFlight = 0;         // requests of the handler form not ended yet (waiting or posted)
   std::string lastAction;   // "login"
   std::string lastResult;   // "ec 0", "ec 4 status -5", or the failure text
 };
