@@ -21,7 +21,9 @@
 namespace {
 
 struct Embedded {
+  gwnet::EmbeddedServer::Options options;
   std::thread starter;
+  bool launched = false;             // the starter thread was started
   std::atomic<bool> started{false};  // the starter thread is done (server or error)
   std::unique_ptr<gwnet::EmbeddedServer> server;
   std::string error;
@@ -38,14 +40,25 @@ std::string SettingsPath() {
   return fromEnv && *fromEnv ? fromEnv : GWNET_SHIPPED_SETTINGS;
 }
 
-// Step 2, on the frame-loop thread.
-void TakeStartedServer() {
+// Step 2, on the frame-loop thread after each frame: the thread is started after the first one,
+// and the server taken once it listens.
+void StartOrTake() {
   Embedded& e = *g_embedded;
+  if (!e.launched) {
+    e.launched = true;
+    e.starter = std::thread([&e] {
+      e.server = gwnet::EmbeddedServer::Start(e.options, &e.error);
+      e.started = true;
+    });
+    return;
+  }
   if (!e.started || !e.starter.joinable()) return;
   e.starter.join();
   auto& engine = engine::Engine::Instance();
   engine.RemoveIdleQuery(e.idleQuery);
+  engine.RemoveHook(e.hook);
   e.idleQuery = 0;
+  e.hook = 0;
   if (!e.server) {
     engine::LogError("the embedded backend did not start (" + e.error +
                      "); the game runs without a backend. Name one with --backend URL");
@@ -83,22 +96,18 @@ void EmbeddedBackend::Start(const std::string& dataDir) {
   if (g_embedded) return;
   g_embedded = new Embedded();
   Embedded& e = *g_embedded;
-  // 1. Requests wait for the address; the server starts on its own thread.
+  // 1. Requests wait for the address; the device clock serves until the server listens.
   Gwnet::GwServerManager::HoldRequestsForAddress();
-  NimboFramework::TimeSetting::Instance().url.clear();  // the device clock until it listens
-  gwnet::EmbeddedServer::Options options;
-  options.host = "127.0.0.1";
-  options.port = 0;
-  options.dbUrl = "sqlite:" + dataDir + "/backend.db";
-  options.settingsPath = SettingsPath();
-  options.threads = kWorkerThreads;
-  e.starter = std::thread([&e, options] {
-    e.server = gwnet::EmbeddedServer::Start(options, &e.error);
-    e.started = true;
-  });
-  // 2. Looked at every frame; the loop wakes for it while the thread runs.
+  NimboFramework::TimeSetting::Instance().url.clear();
+  e.options.host = "127.0.0.1";
+  e.options.port = 0;
+  e.options.dbUrl = "sqlite:" + dataDir + "/backend.db";
+  e.options.settingsPath = SettingsPath();
+  e.options.threads = kWorkerThreads;
+  // The thread starts once the first frame has been drawn, so that it takes no processor time
+  // from it; then every frame looks whether the server listens (the loop wakes for it).
   auto& engine = engine::Engine::Instance();
-  e.hook = engine.AddHook(engine::FramePhase::Network, [] { TakeStartedServer(); });
+  e.hook = engine.AddHook(engine::FramePhase::AfterRender, [] { StartOrTake(); });
   e.idleQuery = engine.AddIdleQuery([] { return 0.01; });
 }
 

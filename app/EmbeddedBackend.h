@@ -2,9 +2,10 @@
 // EmbeddedBackend: the reference backend inside the game's own process, used when no backend is
 // named on the command line.
 //
-//   1. Start (before the start scene): the backend client holds its requests; a background
-//      thread starts the server on a free loopback port, with its SQLite store at
-//      <data-dir>/backend.db and the shipped server settings, so the first frame never waits.
+//   1. Start (before the start scene): the backend client holds its requests; once the first
+//      frame has been drawn, a background thread starts the server on a free loopback port, with
+//      its SQLite store at <data-dir>/backend.db and the shipped server settings, so the first
+//      frame neither waits for it nor shares the processor with it.
 //   2. Every frame, until the thread is done: once the server listens, the client's address and
 //      the time service point at http://127.0.0.1:PORT/ and the held requests go out; a server
 //      that cannot start gives one log line and no backend (requests fail as with no network).
