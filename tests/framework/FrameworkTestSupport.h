@@ -205,7 +205,7 @@ using testsupport::RefusingPort;
 // ---- 5. FrameworkTest -------------------------------------------------------------------------
 
 inline std::string TestSettingsDir() {
-  return (std::filesystem::path(__FILE__).parent_path() / "data").string();
+  return (std::filesystem::path(NIMBO_TEST_DATA).parent_path() / "framework" / "data").string();
 }
 
 class FrameworkTest : public ::testing::Test {
