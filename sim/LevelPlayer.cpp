@@ -37,6 +37,12 @@ struct Choice {
   int cell = -1, color = -1, value = 0;
 };
 
+bool HasNeighbourOf(const Board& b, CellPos p, int color) {
+  for (CellPos n : CrossVectors(b, p))
+    if (n != kOutside && b.At(n) == color) return true;
+  return false;
+}
+
 // The block and colour whose brush puts the most blocks into groups.
 Choice BestBrush(const Board& board, int now, int maxColor) {
   Choice best{-1, -1, now};
@@ -45,7 +51,7 @@ Choice BestBrush(const Board& board, int now, int maxColor) {
     const int own = board.colors[size_t(i)];
     if (own == kEmpty) continue;
     for (int c : GetColors(maxColor)) {
-      if (c == own) continue;
+      if (c == own || !HasNeighbourOf(board, board.Pos(i), c)) continue;  // it could join nothing
       after.colors[size_t(i)] = c;
       const int value = BlocksInGroups(FindGroups(after));
       if (value > best.value) best = {i, c, value};
