@@ -31,7 +31,8 @@ the pass rate and score of every level, and what the rewards credit a player.
 
 Usage: nimbo-sim [options]
 
-  --config FILE          the game configuration (default: the shipped GameConfigDefault.json)
+  --config FILE          the game configuration (default: the shipped GameConfigDefault.json;
+                         - reads it from standard input)
   --server-settings FILE the withdrawal tiers (default: server/config/server-settings.json)
   --user-defaults FILE   the starting prop stock (default: the shipped UserDataDefault.json)
   --strategy LIST        comma-separated: largest, random, greedy, hint (default: all four)

@@ -1,6 +1,7 @@
 #include "sim/SimSetup.h"
 
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "engine/json/Json.h"
@@ -15,7 +16,14 @@ namespace NimboBlocks::sim {
 
 namespace {
 
+// "-" reads standard input (the console passes a configuration that is not saved yet).
 bool ReadText(const std::string& path, std::string& text, std::string& error) {
+  if (path == "-") {
+    std::ostringstream s;
+    s << std::cin.rdbuf();
+    text = s.str();
+    return true;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read '" + path + "'; give an existing file";
