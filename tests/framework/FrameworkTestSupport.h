@@ -204,8 +204,10 @@ using testsupport::RefusingPort;
 
 // ---- 5. FrameworkTest -------------------------------------------------------------------------
 
+// tests/framework/data, from the build's absolute test data path (__FILE__ is relative when the
+// compiler cache rewrites paths, and would then depend on the working folder).
 inline std::string TestSettingsDir() {
-  return (std::filesystem::path(__FILE__).parent_path() / "data").string();
+  return (std::filesystem::path(NIMBO_TEST_DATA).parent_path() / "framework" / "data").string();
 }
 
 class FrameworkTest : public ::testing::Test {
