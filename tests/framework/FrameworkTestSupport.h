@@ -204,10 +204,9 @@ using testsupport::RefusingPort;
 
 // ---- 5. FrameworkTest -------------------------------------------------------------------------
 
-// tests/framework/data, from the build's absolute test data path (__FILE__ is relative when the
-// compiler cache rewrites paths, and would then depend on the working folder).
 inline std::string TestSettingsDir() {
-  return (std::filesystem::path(NIMBO_TEST_DATA).parent_path() / "framework" / "data").string();
+  // not __FILE__: with ccache's base folder set, that path is relative to the build folder
+  return std::string(NIMBO_TESTS_DIR) + "/framework/data";
 }
 
 class FrameworkTest : public ::testing::Test {
