@@ -2,7 +2,7 @@
 
 #include "backend/GwDataManager.h"
 #include "backend/GwHttpRequest.h"
-#include "game/screens/GameTrack.h"
+#include "game/data/GameTrack.h"
 
 namespace NimboBlocks {
 

@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::Json;
-using testsupport::GameProcess;
+using support::GameProcess;
 
 // ---- 1. asking the server itself --------------------------------------------------------------
 

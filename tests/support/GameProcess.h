@@ -1,6 +1,6 @@
 #pragma once
-// The real program as a test runs it: its command line, a pipe for its driver commands and one
-// for its answers, standard error into a file; killed by its process id if the test ends first.
+// GameProcess: the real game program run as a child, headless, with a pipe for its driver
+// commands and one for its answers (one JSON line each). Standard error goes to a file.
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -12,7 +12,9 @@
 
 #include "engine/json/Json.h"
 
-namespace testsupport {
+namespace support {
+
+using engine::Json;
 
 class GameProcess {
  public:
@@ -47,8 +49,8 @@ class GameProcess {
     }
   }
   // Sends one command and returns its answer line, parsed (null when the program has gone).
-  engine::Json Send(const engine::Json& command) {
-    if (to_ == nullptr) return engine::Json();
+  Json Send(const Json& command) {
+    if (to_ == nullptr) return Json();
     const std::string line = command.dump() + "\n";
     std::fputs(line.c_str(), to_);
     std::fflush(to_);
@@ -58,7 +60,7 @@ class GameProcess {
     std::string answer = n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
     free(buf);
     auto j = engine::ParseJson(answer);
-    return j ? *j : engine::Json();
+    return j ? *j : Json();
   }
   // Closes the command pipe and waits for the exit code.
   int Finish() {
@@ -82,4 +84,4 @@ class GameProcess {
   FILE* from_ = nullptr;
 };
 
-}  // namespace testsupport
+}  // namespace support
