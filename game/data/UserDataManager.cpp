@@ -1,7 +1,10 @@
 #include "game/data/UserDataManager.h"
 
+#include "backend/GwDataManager.h"
+#include "backend/GwHttpRequest.h"
+#include "backend/GwHttpResponseEvent.h"
+#include "engine/json/Json.h"
 #include "framework/time/TimeManager.h"
-#include "game/data/DataLinks.h"
 #include "game/data/UserDataDefault.h"
 
 namespace NimboBlocks {
@@ -24,7 +27,7 @@ T& ValueOfToday(NimboFramework::TimeValue<T>& holder) {
 
 UserData UserDataManager::Default() { return UserDataDefault::Instance().CloneData(); }
 
-bool UserDataManager::isLoginWx() const { return DataLinks::gwOpenId && !DataLinks::gwOpenId().empty(); }
+bool UserDataManager::isLoginWx() const { return !Gwnet::GwDataManager::Instance()->data.openId.empty(); }
 
 int32_t UserDataManager::OnlineRedCount() { return ValueOfToday(data.onlineRedCount); }
 
@@ -37,11 +40,22 @@ void UserDataManager::SetIsPopComment(bool shown) { ValueOfToday(data.isPopComme
 bool UserDataManager::IsPopCommentEnable() { return data.isComment ? false : !IsPopComment(); }
 
 void UserDataManager::OnGetPlayerData(const engine::Json& /*obj*/) {
-  if (DataLinks::gwMaxLevel) data.bestScore = DataLinks::gwMaxLevel();
+  const int backendBest = Gwnet::GwDataManager::Instance()->data.maxLevel;
+  if (backendBest >= data.bestScore) {
+    data.bestScore = backendBest;
+    return;
+  }
+  // The backend missed an upload (a best score set while it could not be reached): the local
+  // record stays and goes up again.
+  Gwnet::GwHttpRequest::RequestUploadData("maxlevel", engine::Json(data.bestScore), false);
 }
 
-void UserDataManager::OnEnable() { DataLinks::onGetPlayerData.Add(this, &UserDataManager::OnGetPlayerData); }
+void UserDataManager::OnEnable() {
+  Gwnet::GwHttpResponseEvent::onGetPlayerData.Add(this, &UserDataManager::OnGetPlayerData);
+}
 
-void UserDataManager::OnDisable() { DataLinks::onGetPlayerData.Remove(this, &UserDataManager::OnGetPlayerData); }
+void UserDataManager::OnDisable() {
+  Gwnet::GwHttpResponseEvent::onGetPlayerData.Remove(this, &UserDataManager::OnGetPlayerData);
+}
 
 }  // namespace NimboBlocks

@@ -183,7 +183,6 @@ TEST_F(BackendProgramTest, PlayerVideoLevelAndWeChatReachTheServerAndTheSecondSt
   EXPECT_EQ(ServerPlayer(server.Url(), playerId).value("videonum", -1), 1);
 
   // 4. A passed level: the best score goes up to the server.
-  Cmd(*game, {{"cmd", "closeColorSelector"}});
   Json g = Section(*game, "game");
   for (int taps = 0; taps < 60 && g["status"] == "PLAYING"; ++taps) {
     auto cell = AGroupCell(g["board"]);

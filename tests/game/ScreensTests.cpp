@@ -50,7 +50,6 @@
 #include "framework/res/PoolObject.h"
 #include "game/board/Block.h"
 #include "game/board/GameField.h"
-#include "game/data/DataLinks.h"
 #include "game/data/GameConfigManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/UserDataManager.h"
@@ -154,7 +153,6 @@ class Screens : public gametest::GameEngineTest {
   }
   void TearDown() override {
     engine::NativeBridge::Instance().SetPlugin(nullptr);
-    DataLinks::Reset();
     GameTrack::SetFacts({});
     AppInit::ResetForTests();
     LevelManager::ResetStatics();
