@@ -48,7 +48,11 @@ std::string Failure(int ec, const std::string& status) {
 GameBackend::GameBackend(SqlDatabase& db, const ServerSettings& settings, int64_t clockShiftSeconds)
     : _db(db), _settings(settings), _clockShift(clockShiftSeconds) {}
 
-std::string GameBackend::Handle(const std::string& body, RequestLog::Entry& log) {
+std::optional<std::string> GameBackend::Handle(const std::string& body, RequestLog::Entry& log, bool mayWait) {
+  std::optional<SqlDatabase::NoWaiting> noWaiting;
+  if (!mayWait) {
+    noWaiting.emplace();
+  }
   try {
     // 1. a JSON object
     Json request = Json::parse(body, nullptr, false);
@@ -83,6 +87,8 @@ std::string GameBackend::Handle(const std::string& body, RequestLog::Entry& log)
     log.openId = context.openIdForLog;
     log.ec = kOk;
     return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+  } catch (const SqlDatabase::WouldWait&) {
+    return std::nullopt;
   } catch (const ActionError& error) {
     log.ec = error.ec;
     return Failure(error.ec, error.what());
