@@ -64,12 +64,9 @@ std::optional<std::string> GameBackend::Handle(const std::string& body, RequestL
     RequestMembers envelope(request);
     log.action = envelope.Text("action", 64);
     auto found = Actions().find(log.action);
-    log.playerId = envelope.Int("playerid");
-    if (log.playerId < 0) {
-      throw ActionError(kBadRequest, "member 'playerid' must not be negative");
-    }
+    log.playerId = envelope.Int("playerid", 0, Range::kMaxId);
     envelope.Text("packagename", 256);
-    envelope.Int("version");
+    envelope.Int("version", 0, Range::kMaxSmall);
     envelope.Text("channel", 64);
     if (found == Actions().end()) {
       throw ActionError(kUnknownAction, "unknown action '" + RequestLog::Sanitize(log.action) + "'");
