@@ -11,6 +11,7 @@
 //   levelSettlementConfig  level-end bonus (1000, 100, 2000 when built)
 //   levelConfigs           per-level settings, in any order; read through GetLevelConfig
 //   withdrawRule           the withdrawal rules shown by the rule popup
+#include "game/data/GameLimits.h"
 #include <string>
 #include <vector>
 
@@ -46,6 +47,16 @@ struct GameConfig : NimboFramework::DataBase {
     v("levelSettlementConfig", levelSettlementConfig);
     v("levelConfigs", levelConfigs);
     v("withdrawRule", withdrawRule);
+  }
+  // Every member's range (RangeCheck, limits in GameLimits.h).
+  template <class C>
+  void CheckRanges(C& c) {
+    c.Nested("propConfig", propConfig);
+    c.Nested("commentReward", commentReward);
+    c.Nested("redConfig", redConfig);
+    c.Nested("levelSettlementConfig", levelSettlementConfig);
+    c.Require("levelConfigs", !levelConfigs.empty(), "the level table is empty; at least one level is needed");
+    c.Each("levelConfigs", levelConfigs);
   }
   bool operator==(const GameConfig&) const = default;
 };

@@ -11,6 +11,7 @@
 //                     uses of each prop in this game
 //   videoPropNum      prop grants obtained by watching a video in this game
 //   gameDuration      play time of this game in seconds of game time
+#include "game/data/GameLimits.h"
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +45,18 @@ struct GameData : NimboFramework::DataBase {
     v("useBrushCnt", useBrushCnt);
     v("videoPropNum", videoPropNum);
     v("gameDuration", gameDuration);
+  }
+  // Every member's range (RangeCheck, limits in GameLimits.h).
+  template <class C>
+  void CheckRanges(C& c) {
+    c("propStatus", propStatus, PropStatus::NONE, PropStatus::BRUSH);
+    c("curScore", curScore, 0, kMaxScore);
+    c("curLevel", curLevel, 1, kMaxLevel);
+    c("useRefreshCnt", useRefreshCnt, 0, kMaxCount);
+    c("useBombCnt", useBombCnt, 0, kMaxCount);
+    c("useBrushCnt", useBrushCnt, 0, kMaxCount);
+    c("videoPropNum", videoPropNum, 0, kMaxCount);
+    c("gameDuration", gameDuration, 0.f, 1e9f);
   }
   bool operator==(const GameData&) const = default;
 };

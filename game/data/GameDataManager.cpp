@@ -4,10 +4,17 @@
 
 #include "game/board/BoardRules.h"
 #include "game/data/DataLinks.h"
+#include "game/data/RangeCheck.h"
 
 namespace NimboBlocks {
 
 GameData GameDataManager::Default() { return GameData{}; }
+
+bool GameDataManager::CheckStored(GameData& record, std::string& /*reason*/) {
+  RangeCheck check("GameData", RangeCheck::Mode::CLAMP);
+  record.CheckRanges(check);
+  return true;
+}
 
 void GameDataManager::OnPreSave() {
   // 1. Nothing to capture before the first level start.

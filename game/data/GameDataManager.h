@@ -4,6 +4,8 @@
 // Saved at every pause and quit, and by the level manager right after a level is passed; reset
 // with ResetData() at game over and on restart. Before every save it captures the game in
 // progress from the play flow (OnPreSave).
+#include <string>
+
 #include "framework/data/DataSingleton.h"
 #include "game/data/GameData.h"
 
@@ -24,6 +26,8 @@ class GameDataManager : public NimboFramework::DataSingleton<GameDataManager, Ga
   //      index order.
   // The per-game counters and gameDuration are kept in the record by their owners.
   void OnPreSave() override;
+  // Every value of a stored record is held to its range, one log line per value mended.
+  bool CheckStored(GameData& record, std::string& reason) override;
 };
 
 }  // namespace NimboBlocks

@@ -6,6 +6,7 @@
 //   maxColor     the number of block colours on the board (above 5 acts as 5)
 //   difficulty   0 to 1: a same-coloured cluster grown on a new board or by the refresh takes each
 //                further block only when a draw from [0, 1] is at most 1 - difficulty
+#include "game/data/GameLimits.h"
 #include <cstdint>
 
 namespace NimboBlocks {
@@ -25,6 +26,14 @@ struct LevelConfig {
     v("targetScore", targetScore);
     v("maxColor", maxColor);
     v("difficulty", difficulty);
+  }
+  // Every member's range (RangeCheck, limits in GameLimits.h).
+  template <class C>
+  void CheckRanges(C& c) {
+    c("levelId", levelId, 1, kMaxLevel);
+    c("targetScore", targetScore, 0, kMaxScore);
+    c("maxColor", maxColor, 2, kMaxColorSetting);  // one colour would clear the board in one tap
+    c("difficulty", difficulty, 0.f, 1.f);
   }
   bool operator==(const LevelConfig&) const = default;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // LevelSettlementConfig: the level-end bonus, in points. With k blocks left the bonus is
 // max(0, rewardMax - k * unitScore); a cleared board gives perfectReward.
+#include "game/data/GameLimits.h"
 #include <cstdint>
 
 namespace NimboBlocks {
@@ -15,6 +16,13 @@ struct LevelSettlementConfig {
     v("rewardMax", rewardMax);
     v("unitScore", unitScore);
     v("perfectReward", perfectReward);
+  }
+  // Every member's range (RangeCheck, limits in GameLimits.h).
+  template <class C>
+  void CheckRanges(C& c) {
+    c("rewardMax", rewardMax, 0, kMaxBonus);
+    c("unitScore", unitScore, 0, kMaxBonus);
+    c("perfectReward", perfectReward, 0, kMaxBonus);
   }
   bool operator==(const LevelSettlementConfig&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include "framework/time/TimeManager.h"
 #include "game/data/DataLinks.h"
+#include "game/data/RangeCheck.h"
 #include "game/data/UserDataDefault.h"
 
 namespace NimboBlocks {
@@ -37,7 +38,16 @@ void UserDataManager::SetIsPopComment(bool shown) { ValueOfToday(data.isPopComme
 bool UserDataManager::IsPopCommentEnable() { return data.isComment ? false : !IsPopComment(); }
 
 void UserDataManager::OnGetPlayerData(const engine::Json& /*obj*/) {
-  if (DataLinks::gwMaxLevel) data.bestScore = DataLinks::gwMaxLevel();
+  if (!DataLinks::gwMaxLevel) return;
+  data.bestScore = DataLinks::gwMaxLevel();
+  RangeCheck check("UserData", RangeCheck::Mode::CLAMP);
+  check("bestScore", data.bestScore, 0, kMaxScore);
+}
+
+bool UserDataManager::CheckStored(UserData& record, std::string& /*reason*/) {
+  RangeCheck check("UserData", RangeCheck::Mode::CLAMP);
+  record.CheckRanges(check);
+  return true;
 }
 
 void UserDataManager::OnEnable() { DataLinks::onGetPlayerData.Add(this, &UserDataManager::OnGetPlayerData); }

@@ -1,9 +1,12 @@
 #include "game/play/LevelManager.h"
 
+#include <algorithm>
+
 #include "framework/core/SingletonRegistry.h"
 #include "game/board/BoardRules.h"
 #include "game/data/GameConfigManager.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/GameLimits.h"
 #include "game/data/UserDataManager.h"
 #include "game/play/PlayUi.h"
 #include "game/screens/GameTrack.h"
@@ -41,13 +44,13 @@ void LevelManager::InitLevelConfig() {
   if (_levelConfig.targetScore == 0) _levelConfig.targetScore = GetLevelTarget(curLevel);
 }
 
-int32_t LevelManager::GetLevelTarget(int32_t level) { return DefaultLevelTarget(level); }
+int32_t LevelManager::GetLevelTarget(int32_t level) { return DefaultLevelTarget(std::min(level, kMaxLevel)); }
 
 int32_t LevelManager::GetCrushScore(int32_t num) { return GroupScore(num); }
 
 void LevelManager::AddScore(int32_t add) {
   // 1. The score.
-  curScore += add;
+  curScore = AddScoreSafe(curScore, add);
   // 2. A new record.
   bool isNewRecord = false;
   UserData& user = UserDataManager::Instance()->data;
@@ -63,7 +66,7 @@ void LevelManager::AddScore(int32_t add) {
 
 void LevelManager::NextLevel() {
   // 1. The next level.
-  curLevel += 1;
+  curLevel = std::min(curLevel + 1, kMaxLevel);
   // 2. The highest level reached.
   UserData& user = UserDataManager::Instance()->data;
   if (user.bestLevel < curLevel) {
