@@ -1,7 +1,8 @@
 #pragma once
 // CommentReward: the props granted when the player comes back from the store's review page.
-#include "game/data/GameLimits.h"
 #include <cstdint>
+
+#include "game/data/GameLimits.h"
 
 namespace NimboBlocks {
 

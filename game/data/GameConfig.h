@@ -11,13 +11,13 @@
 //   levelSettlementConfig  level-end bonus (1000, 100, 2000 when built)
 //   levelConfigs           per-level settings, in any order; read through GetLevelConfig
 //   withdrawRule           the withdrawal rules shown by the rule popup
-#include "game/data/GameLimits.h"
 #include <string>
 #include <vector>
 
 #include "framework/data/DataBase.h"
 #include "game/data/AdCtrl.h"
 #include "game/data/CommentReward.h"
+#include "game/data/GameLimits.h"
 #include "game/data/LevelConfig.h"
 #include "game/data/LevelSettlementConfig.h"
 #include "game/data/PropConfig.h"

@@ -11,12 +11,12 @@
 //                     uses of each prop in this game
 //   videoPropNum      prop grants obtained by watching a video in this game
 //   gameDuration      play time of this game in seconds of game time
-#include "game/data/GameLimits.h"
 #include <cstdint>
 #include <vector>
 
 #include "framework/data/DataBase.h"
 #include "game/data/BlockSave.h"
+#include "game/data/GameLimits.h"
 #include "game/data/PlayEnums.h"
 
 namespace NimboBlocks {

@@ -6,8 +6,9 @@
 //   maxColor     the number of block colours on the board (above 5 acts as 5)
 //   difficulty   0 to 1: a same-coloured cluster grown on a new board or by the refresh takes each
 //                further block only when a draw from [0, 1] is at most 1 - difficulty
-#include "game/data/GameLimits.h"
 #include <cstdint>
+
+#include "game/data/GameLimits.h"
 
 namespace NimboBlocks {
 

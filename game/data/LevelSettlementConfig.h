@@ -1,8 +1,9 @@
 #pragma once
 // LevelSettlementConfig: the level-end bonus, in points. With k blocks left the bonus is
 // max(0, rewardMax - k * unitScore); a cleared board gives perfectReward.
-#include "game/data/GameLimits.h"
 #include <cstdint>
+
+#include "game/data/GameLimits.h"
 
 namespace NimboBlocks {
 

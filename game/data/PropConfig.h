@@ -9,8 +9,9 @@
 //   videoRefreshNum, videoBombNum,       stock one watched video grants when none is left
 //   videoBrushNum
 //   videoPropMax                         grants by video allowed
-#include "game/data/GameLimits.h"
 #include <cstdint>
+
+#include "game/data/GameLimits.h"
 
 namespace NimboBlocks {
 

@@ -12,10 +12,10 @@
 //   levelRedDoubleSwitch,             levels after which it is offered, its amount table
 //   levelRedPopupLevels,
 //   levelRedAmountConfigs
-#include "game/data/GameLimits.h"
 #include <cstdint>
 #include <vector>
 
+#include "game/data/GameLimits.h"
 #include "game/data/RedAmountConfig.h"
 
 namespace NimboBlocks {

@@ -13,12 +13,12 @@
 //   onlineRedCount    online rewards taken on the day in its key (UserDataManager::OnlineRedCount)
 //   isPopComment      the review prompt was shown on the day in its key (UserDataManager::IsPopComment)
 // Date-times are local; a new record holds the zero date-time in both timers.
-#include "game/data/GameLimits.h"
 #include <cstdint>
 
 #include "framework/data/DataBase.h"
 #include "framework/data/TimeValue.h"
 #include "framework/time/DateTime.h"
+#include "game/data/GameLimits.h"
 #include "game/data/PlayEnums.h"
 
 namespace NimboBlocks {
