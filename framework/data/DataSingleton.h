@@ -95,7 +95,9 @@ class DataSingleton : public DataSingletonBase {
   virtual bool CheckStored(D& /*record*/, std::string& /*reason*/) { return true; }
 
   bool ClearAllSet() const final { return isClearAll; }
-  std::string RecordTextForSave() const final { return RecordText::Write(data); }
+  // What a save writes, after OnPreSave: `data` unless a manager stores something else.
+  virtual D SavedRecord() const { return data; }
+  std::string RecordTextForSave() const final { return RecordText::Write(SavedRecord()); }
 
   static inline T* inst = nullptr;
   static inline bool isClearAll = false;

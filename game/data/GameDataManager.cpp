@@ -16,11 +16,21 @@ bool GameDataManager::CheckStored(GameData& record, std::string& /*reason*/) {
   return true;
 }
 
+GameData GameDataManager::SavedRecord() const {
+  if (_saveFresh) return GameData{};
+  return data;
+}
+
 void GameDataManager::OnPreSave() {
   // 1. Nothing to capture before the first level start.
+  _saveFresh = false;
   std::optional<PlaySnapshot> play;
   if (DataLinks::playSnapshot) play = DataLinks::playSnapshot();
   if (!play) return;
+  if (play->lost) {
+    _saveFresh = true;
+    return;
+  }
   // 2. A game that is over is stored as a fresh one.
   if (play->gameOver) {
     data = Default();

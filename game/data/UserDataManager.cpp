@@ -1,5 +1,8 @@
 #include "game/data/UserDataManager.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "framework/time/TimeManager.h"
 #include "game/data/DataLinks.h"
 #include "game/data/RangeCheck.h"
@@ -48,6 +51,17 @@ bool UserDataManager::CheckStored(UserData& record, std::string& /*reason*/) {
   RangeCheck check("UserData", RangeCheck::Mode::CLAMP);
   record.CheckRanges(check);
   return true;
+}
+
+UserData UserDataManager::SavedRecord() const {
+  UserData saved = data;
+  std::optional<PlaySnapshot> play;
+  if (DataLinks::playSnapshot) play = DataLinks::playSnapshot();
+  if (!play || play->gameOver) return saved;
+  saved.bestScore = std::max(saved.bestScore, play->curScore);
+  if (!play->lost) saved.bestLevel = std::max(saved.bestLevel, play->curLevel);
+  if (play->tutorialStepDone) saved.guideStep = std::min(saved.guideStep + 1, kMaxGuideStep);
+  return saved;
 }
 
 void UserDataManager::OnEnable() { DataLinks::onGetPlayerData.Add(this, &UserDataManager::OnGetPlayerData); }

@@ -43,6 +43,11 @@ class UserDataManager : public NimboFramework::DataSingleton<UserDataManager, Us
  protected:
   // Every value of a stored record is held to its range, one log line per value mended.
   bool CheckStored(UserData& record, std::string& reason) override;
+  // The record as the game in progress has earned it (PlaySnapshot): the best score at least the
+  // saved score, the best level at least the saved level, the tutorial step after a guided crush
+  // under way. The live record is not changed, so the new-record display still comes when the
+  // score gets there.
+  UserData SavedRecord() const override;
   void OnEnable() override;
   void OnDisable() override;
 };

@@ -25,6 +25,7 @@
 #include "game/play/CrushEffect.h"
 #include "game/play/LevelEnd.h"
 #include "game/play/LevelManager.h"
+#include "game/play/PlayCapture.h"
 #include "game/play/PlayUi.h"
 #include "game/play/TutorialManager.h"
 #include "game/screens/GameTrack.h"
@@ -100,18 +101,7 @@ void GameManager::OnAwake() {
   };
   BoardLinks::levelEndRoutine = [] { return LevelEnd::Run(); };
   // The game in progress, for the saved game.
-  DataLinks::playSnapshot = []() -> std::optional<PlaySnapshot> {
-    if (gameStatus == GameStatus::NONE) return std::nullopt;
-    PlaySnapshot snapshot;
-    snapshot.gameOver = gameStatus == GameStatus::GAME_OVER;
-    snapshot.propStatus = propStatus;
-    snapshot.curLevel = LevelManager::curLevel;
-    snapshot.curScore = LevelManager::curScore;
-    snapshot.isNewBest = LevelManager::newBest;
-    for (Block* block : GameField::blocks)
-      snapshot.cells.push_back(block != nullptr && block->IsOnBoard() ? static_cast<int>(block->color) : -1);
-    return snapshot;
-  };
+  DataLinks::playSnapshot = [] { return PlayCapture::Take(); };
   _durationMark = engine::Time::time();
 }
 
@@ -130,6 +120,9 @@ void GameManager::OnDestroy() {
 void GameManager::Init() {
   // 1. No crush, no hint, no refresh lock.
   _isMatching = false;
+  _crushPending.clear();
+  _crushGuided = false;
+  LevelEnd::outcome.reset();
   _matchGuiding = false;
   _isRefreshing = false;
   _matchGuideInterval = 0;
@@ -225,9 +218,13 @@ engine::Routine GameManager::ActivateBlockAndMatch(Block* blockMatching) {
     if (b == blockMatching) return false;
     return distance(a) < distance(b);
   });
-  // 4. Block by block.
+  // 4. Block by block. Until the last is taken, a save stores the crush as done (PlayCapture).
   const int share = n * 5;
+  _crushPending = group;
+  _crushShare = share;
+  _crushGuided = TutorialGuiding();
   for (Block* block : group) {
+    std::erase(_crushPending, block);
     if (block == nullptr || !block->IsOnBoard()) continue;  // gone meanwhile: skipped without a wait
     const BlockColor color = block->color;
     const engine::Vec3 at = block->Object()->Position();
@@ -249,6 +246,7 @@ engine::Routine GameManager::ActivateBlockAndMatch(Block* blockMatching) {
   co_await engine::WaitUntil([] { return BoardReady(); });
   // 8. Done.
   _isMatching = false;
+  _crushGuided = false;
   _matchGuiding = false;
   _matchGuideInterval = 0;
   RefreshUpdate();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/core/SingletonRegistry.h"
+#include "framework/data/DataRoot.h"
 #include "game/board/BoardRules.h"
 #include "game/data/GameConfigManager.h"
 #include "game/data/GameDataManager.h"
@@ -73,8 +74,9 @@ void LevelManager::NextLevel() {
     user.bestLevel = curLevel;
     GameTrack::UpdateMaxLevel();
   }
-  // 3. The saved game, at once.
-  GameDataManager::Instance()->Save();
+  // 3. The saved game, at once, with what the player earned with it (best score and level, prop
+  //    stock) in the same transaction.
+  NimboFramework::DataRoot::Instance()->Save({GameDataManager::Instance(), UserDataManager::Instance()});
   // 4. The popups between levels.
   StartRoutine(DoPopup());
 }
