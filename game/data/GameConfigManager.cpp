@@ -44,8 +44,10 @@ bool GameConfigManager::InRange(GameConfig& config, std::string& reason) {
 
 bool GameConfigManager::CheckStored(GameConfig& record, std::string& reason) { return InRange(record, reason); }
 
-LevelConfig GameConfigManager::GetLevelConfig(int levelId) const {
-  const std::vector<LevelConfig>& levels = data.levelConfigs;
+LevelConfig GameConfigManager::GetLevelConfig(int levelId) const { return LevelConfigOf(data, levelId); }
+
+LevelConfig GameConfigManager::LevelConfigOf(const GameConfig& config, int levelId) {
+  const std::vector<LevelConfig>& levels = config.levelConfigs;
   // 1. No table: zeros.
   if (levels.empty()) {
     LevelConfig zeros;

@@ -42,6 +42,8 @@ class GameConfigManager : public NimboFramework::DataSingleton<GameConfigManager
   // to the one asked for. An empty table gives zeros (the default target, no colours,
   // difficulty 0).
   LevelConfig GetLevelConfig(int levelId) const;
+  // The same lookup on any configuration record (the balance simulator reads a file's).
+  static LevelConfig LevelConfigOf(const GameConfig& config, int levelId);
 
   // Whether every value of `config` is in its range (GameConfig::CheckRanges); otherwise false and
   // `reason` names the first member outside ("levelConfigs[0].maxColor: 1 is outside 2..99").
