@@ -2,8 +2,6 @@
 
 #include <optional>
 
-#include "game/board/BoardRules.h"
-#include "game/data/DataLinks.h"
 #include "game/data/RangeCheck.h"
 
 namespace NimboBlocks {
@@ -25,7 +23,7 @@ void GameDataManager::OnPreSave() {
   // 1. Nothing to capture before the first level start.
   _saveFresh = false;
   std::optional<PlaySnapshot> play;
-  if (DataLinks::playSnapshot) play = DataLinks::playSnapshot();
+  onCapturePlay.Raise(play);
   if (!play) return;
   if (play->lost) {
     _saveFresh = true;

@@ -5,6 +5,7 @@
 
 #include "framework/time/TimeManager.h"
 #include "game/data/DataLinks.h"
+#include "game/data/GameDataManager.h"
 #include "game/data/RangeCheck.h"
 #include "game/data/UserDataDefault.h"
 
@@ -56,7 +57,7 @@ bool UserDataManager::CheckStored(UserData& record, std::string& /*reason*/) {
 UserData UserDataManager::SavedRecord() const {
   UserData saved = data;
   std::optional<PlaySnapshot> play;
-  if (DataLinks::playSnapshot) play = DataLinks::playSnapshot();
+  GameDataManager::Instance()->onCapturePlay.Raise(play);
   if (!play || play->gameOver) return saved;
   saved.bestScore = std::max(saved.bestScore, play->curScore);
   if (!play->lost) saved.bestLevel = std::max(saved.bestLevel, play->curLevel);
