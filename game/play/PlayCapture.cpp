@@ -15,23 +15,17 @@ namespace NimboBlocks {
 
 namespace {
 
-// The board's live blocks, without those still to be taken by the crush under way.
+// The board without the blocks still to be taken by the crush under way; `pendingOnBoard` counts
+// those.
 Board LiveBoard(const std::vector<Block*>& pending, int& pendingOnBoard) {
   GameField* field = GameField::Instance();
-  const int width = field != nullptr ? field->fieldSize.x : 8;
-  const int height = std::max<int>(1, static_cast<int>(GameField::blocks.size()) / std::max(width, 1));
-  Board board(width, height);
-  board.colors.assign(GameField::blocks.size(), kEmpty);
-  board.moving.assign(GameField::blocks.size(), 0);
+  Board board = field != nullptr ? field->ToBoard() : Board{};
   pendingOnBoard = 0;
-  for (size_t index = 0; index < GameField::blocks.size(); ++index) {
-    Block* block = GameField::blocks[index];
-    if (block == nullptr || !block->IsOnBoard()) continue;
-    if (std::find(pending.begin(), pending.end(), block) != pending.end()) {
-      ++pendingOnBoard;
+  for (Block* block : pending) {
+    if (block == nullptr || !block->IsOnBoard() || block->index < 0 || size_t(block->index) >= board.colors.size())
       continue;
-    }
-    board.colors[index] = static_cast<int>(block->color);
+    board.colors[size_t(block->index)] = kEmpty;
+    ++pendingOnBoard;
   }
   return board;
 }
@@ -47,7 +41,7 @@ std::optional<PlaySnapshot> PlayCapture::Take() {
   snapshot.curScore = LevelManager::curScore;
   snapshot.isNewBest = LevelManager::newBest;
   const int32_t bestScore = UserDataManager::Instance()->data.bestScore;
-  const size_t cells = GameField::blocks.size();
+  const size_t cells = GameField::blocks.size();  // the board's cell count
   switch (status) {
     case GameStatus::GAME_OVER:
       snapshot.gameOver = true;
@@ -75,8 +69,10 @@ std::optional<PlaySnapshot> PlayCapture::Take() {
     snapshot.curScore = AddScoreSafe(snapshot.curScore, static_cast<int32_t>(int64_t{gm->CrushShare()} * pendingOnBoard));
   snapshot.isNewBest = snapshot.isNewBest || snapshot.curScore > bestScore;
   snapshot.tutorialStepDone = gm != nullptr && gm->CrushGuided();
-  ApplyFall(board);
-  ApplyCloseColumns(board);
+  if (!board.colors.empty()) {
+    ApplyFall(board);
+    ApplyCloseColumns(board);
+  }
   snapshot.cells = board.colors;
   return snapshot;
 }
