@@ -1,10 +1,15 @@
 #include "game/data/UserDataManager.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "backend/GwDataManager.h"
 #include "backend/GwHttpRequest.h"
 #include "backend/GwHttpResponseEvent.h"
 #include "engine/json/Json.h"
 #include "framework/time/TimeManager.h"
+#include "game/data/GameDataManager.h"
+#include "game/data/RangeCheck.h"
 #include "game/data/UserDataDefault.h"
 
 namespace NimboBlocks {
@@ -40,7 +45,9 @@ void UserDataManager::SetIsPopComment(bool shown) { ValueOfToday(data.isPopComme
 bool UserDataManager::IsPopCommentEnable() { return data.isComment ? false : !IsPopComment(); }
 
 void UserDataManager::OnGetPlayerData(const engine::Json& /*obj*/) {
-  const int backendBest = Gwnet::GwDataManager::Instance()->data.maxLevel;
+  int backendBest = Gwnet::GwDataManager::Instance()->data.maxLevel;
+  RangeCheck check("UserData", RangeCheck::Mode::CLAMP);
+  check("bestScore", backendBest, 0, kMaxScore);
   if (backendBest >= data.bestScore) {
     data.bestScore = backendBest;
     return;
@@ -48,6 +55,23 @@ void UserDataManager::OnGetPlayerData(const engine::Json& /*obj*/) {
   // The backend missed an upload (a best score set while it could not be reached): the local
   // record stays and goes up again.
   Gwnet::GwHttpRequest::RequestUploadData("maxlevel", engine::Json(data.bestScore), false);
+}
+
+bool UserDataManager::CheckStored(UserData& record, std::string& /*reason*/) {
+  RangeCheck check("UserData", RangeCheck::Mode::CLAMP);
+  record.CheckRanges(check);
+  return true;
+}
+
+UserData UserDataManager::SavedRecord() const {
+  UserData saved = data;
+  std::optional<PlaySnapshot> play;
+  GameDataManager::Instance()->onCapturePlay.Raise(play);
+  if (!play || play->gameOver) return saved;
+  saved.bestScore = std::max(saved.bestScore, play->curScore);
+  if (!play->lost) saved.bestLevel = std::max(saved.bestLevel, play->curLevel);
+  if (play->tutorialStepDone) saved.guideStep = std::min(saved.guideStep + 1, kMaxGuideStep);
+  return saved;
 }
 
 void UserDataManager::OnEnable() {
