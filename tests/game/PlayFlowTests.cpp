@@ -12,6 +12,8 @@
 //   7. level end, pass and game over
 //   8. the tutorial
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -221,6 +223,8 @@ struct CrushScoreCase {
   int praise;  // commentSG entry shown, -1 for none
   float x;     // local x after the clamp, from 400
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const CrushScoreCase& c, std::ostream* os) { *os << c.blocks << " blocks " << c.text; }
 
 class CrushScoreShow : public PlayFlow, public ::testing::WithParamInterface<CrushScoreCase> {};
 
@@ -474,6 +478,8 @@ struct LimitCase {
   bool selected;            // the bomb is selected
   int stockAfter;
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 
 class PropLimits : public PlayFlow, public ::testing::WithParamInterface<LimitCase> {};
 
@@ -543,6 +549,8 @@ struct LevelEndCase {
   std::vector<std::pair<int, int>> shown;  // the panel's (blocks left, bonus) in order
   GameStatus end;
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const LevelEndCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelEndBonus : public PlayFlow, public ::testing::WithParamInterface<LevelEndCase> {};
 
