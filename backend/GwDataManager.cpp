@@ -89,7 +89,7 @@ int GwDataManager::CreditCash(int amount) {
 void GwDataManager::UploadCash() {
   const int sent = data.totalCash;
   GwHttpRequest::RequestUploadData("totalcash", Json(sent), false, [sent](bool ok) {
-    GwDataManager* self = GwDataManager::Instance();
+    GwDataManager* self = &GwDataManager::Instance();
     if (ok && self && self->data.totalCash == sent) self->data.cashUnsent = false;
   });
 }

@@ -14,7 +14,7 @@ void WithdrawResponse::OnSuccess(const engine::Json& data) {
   NimboFramework::GameTips::PopTips("提现成功!");
   // The balance and the total withdrawn from the answer; a member that is missing or not an
   // integer keeps the stored value (zeroing the balance would upload a wrong one later).
-  GwUserData& record = GwDataManager::Instance()->data;
+  GwUserData& record = GwDataManager::Instance().data;
   const engine::Json* cash = GwJsonRead::Member(data, "totalcash");
   const engine::Json* pay = GwJsonRead::Member(data, "totalpay");
   std::optional<int> totalCash = cash ? GwJsonRead::ToInt(*cash) : std::nullopt;

@@ -83,7 +83,7 @@ void PropButton::OnDisable() {
 
 void PropButton::OnDataUpdate(NimboFramework::DataBase*) { UpdateNum(); }
 
-int PropButton::GetPropNum() const { return UserDataManager::Instance()->data.PropCount(type); }
+int PropButton::GetPropNum() const { return UserDataManager::Instance().data.PropCount(type); }
 
 void PropButton::UpdateNum() {
   const int n = GetPropNum();
@@ -119,15 +119,15 @@ void PropButton::Press(PropType type, PropButton* button) {
     }
     return;
   }
-  const PropConfig& limits = GameConfigManager::Instance()->data.propConfig;
-  const GameData& game = GameDataManager::Instance()->data;
+  const PropConfig& limits = GameConfigManager::Instance().data.propConfig;
+  const GameData& game = GameDataManager::Instance().data;
   // 3. No stock: a video, while this game's video grants last.
-  if (UserDataManager::Instance()->data.PropCount(type) <= 0) {
+  if (UserDataManager::Instance().data.PropCount(type) <= 0) {
     if (game.videoPropNum >= limits.videoPropMax) {
       NimboFramework::GameTips::PopTips("本局道具获取已达上限!");
     } else {
       // The reward is this callback; GameAdHelper counts the video on the backend after it.
-      NimboFramework::AdManager::Instance()->ShowVideo(std::string("GET_") + PropTypeName(type),
+      NimboFramework::AdManager::Instance().ShowVideo(std::string("GET_") + PropTypeName(type),
                                                         [type] { GrantVideo(type); });
     }
     return;
@@ -150,12 +150,12 @@ void PropButton::Press(PropType type, PropButton* button) {
 }
 
 void PropButton::GrantVideo(PropType type) {
-  const PropConfig& limits = GameConfigManager::Instance()->data.propConfig;
+  const PropConfig& limits = GameConfigManager::Instance().data.propConfig;
   const int grant = type == PropType::REFRESH ? limits.videoRefreshNum
                     : type == PropType::BOMB  ? limits.videoBombNum
                                               : limits.videoBrushNum;
-  UserDataManager::Instance()->data.AddProp(type, grant);
-  GameDataManager::Instance()->data.videoPropNum += 1;
+  UserDataManager::Instance().data.AddProp(type, grant);
+  GameDataManager::Instance().data.videoPropNum += 1;
 }
 
 }  // namespace NimboBlocks

@@ -49,7 +49,7 @@ void GameUIManager::Init() {
   curLevelLabel->SetText(std::to_string(LevelManager::curLevel));
   UpdateTargetLabel();
   // 3.
-  if (topUserInfoUI != nullptr) topUserInfoUI->ShowNewRecordTag(GameDataManager::Instance()->data.isNewBest);
+  if (topUserInfoUI != nullptr) topUserInfoUI->ShowNewRecordTag(GameDataManager::Instance().data.isNewBest);
   // 4. The red-packet widgets of the red-packet edition.
   const bool red = NimboFramework::PlatformDataHelper::IsRedVersion();
   if (redBalance != nullptr) redBalance->SetActive(red);
@@ -77,7 +77,7 @@ void GameUIManager::UpdateScoreLabel(bool isNewRecord) {
   InitLabel();
   if (!isNewRecord && topUserInfoUI != nullptr) topUserInfoUI->ShowNewRecordTag(LevelManager::newBest);
   if (LevelManager::curScore >= CurrentTarget() && !_isShowEffReach) {
-    NimboFramework::AudioManager::Instance()->PlaySound("kScoreReach");
+    NimboFramework::AudioManager::Instance().PlaySound("kScoreReach");
     _isShowEffReach = true;
     if (effReach != nullptr) {
       effReach->Object()->SetPosition(scoreReach->Object()->Position());
@@ -156,7 +156,7 @@ void GameUIManager::ClickBrush() {
 // ---- new record -------------------------------------------------------------------------------
 
 void GameUIManager::ShowNewRecordAnim() {
-  NimboFramework::AudioManager::Instance()->PlaySound("kNewRecord");
+  NimboFramework::AudioManager::Instance().PlaySound("kNewRecord");
   if (refreshTopAnim != nullptr) refreshTopAnim->SetActive(true);
 }
 
@@ -191,7 +191,7 @@ Vec3 GameUIManager::WorldToRect(Vec3 world, SceneObject* rectObject) {
 Vec3 GameUIManager::WorldToDisplay(Vec3 world) const { return WorldToRect(world, Object()); }
 
 void GameUIManager::ShowScore(int crushNum, BlockColor color, Vec3 pos) {
-  auto* crush = NimboFramework::PoolManager::Instance()->CreateObject<CrushScore>(CrushScore::kTemplateName, true, Object());
+  auto* crush = NimboFramework::PoolManager::Instance().CreateObject<CrushScore>(CrushScore::kTemplateName, true, Object());
   if (crush == nullptr) return;
   SceneObject* o = crush->Object();
   o->SetLocalScale({1, 1, 1});
@@ -202,7 +202,7 @@ void GameUIManager::ShowScore(int crushNum, BlockColor color, Vec3 pos) {
 
 void GameUIManager::PopScore(int score, Block* block) {
   if (block == nullptr) return;
-  auto* pop = NimboFramework::PoolManager::Instance()->CreateObject<NimboBlocks::PopScore>(true, Object());
+  auto* pop = NimboFramework::PoolManager::Instance().CreateObject<NimboBlocks::PopScore>(true, Object());
   if (pop == nullptr) return;
   SceneObject* o = pop->Object();
   o->SetLocalPosition(WorldToDisplay(block->Object()->Position()) + Vec3{0, kPopRise, 0});
