@@ -101,6 +101,7 @@ $('signout').addEventListener('click', async () => {
 const views = { orders: loadOrders, players: () => {}, config: loadConfig, plots: loadPlots };
 async function openView(name) {
   if (!views[name]) name = 'orders';
+  $('toast').hidden = true;
   for (const tab of document.querySelectorAll('.tab')) tab.classList.toggle('active', tab.dataset.view === name);
   for (const view of Object.keys(views)) $('view-' + view).hidden = view !== name;
   history.replaceState(null, '', '#' + name);
@@ -243,6 +244,8 @@ async function loadConfig() {
     to.appendChild(new Option(String(v.version), v.version));
   }
   if (answer.data.versions.length > 1) from.selectedIndex = 1;
+  $('versions-empty').hidden = answer.data.versions.length > 0;
+  $('diff-controls').hidden = answer.data.versions.length < 2;
 }
 
 async function saveConfig() {

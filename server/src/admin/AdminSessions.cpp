@@ -52,6 +52,10 @@ int64_t AdminSessions::WaitBeforeTry(const std::string& name, const std::string&
 
 void AdminSessions::Failed(const std::string& name, const std::string& address, int64_t now) {
   std::lock_guard lock(_mutex);
+  // guesses from many names and addresses: counts whose longest wait has passed are forgotten
+  if (_failures.size() > 10000) {
+    std::erase_if(_failures, [now](const auto& entry) { return entry.second.last + kLongestWait <= now; });
+  }
   for (const std::string& key : {"n:" + name, "a:" + address}) {
     Failures& failures = _failures[key];
     ++failures.count;
