@@ -1,7 +1,15 @@
 #include "game/data/UserDataManager.h"
 
+#include <algorithm>
+#include <optional>
+
+#include "backend/GwDataManager.h"
+#include "backend/GwHttpRequest.h"
+#include "backend/GwHttpResponseEvent.h"
+#include "engine/json/Json.h"
 #include "framework/time/TimeManager.h"
-#include "game/data/DataLinks.h"
+#include "game/data/GameDataManager.h"
+#include "game/data/RangeCheck.h"
 #include "game/data/UserDataDefault.h"
 
 namespace NimboBlocks {
@@ -24,7 +32,7 @@ T& ValueOfToday(NimboFramework::TimeValue<T>& holder) {
 
 UserData UserDataManager::Default() { return UserDataDefault::Instance().CloneData(); }
 
-bool UserDataManager::isLoginWx() const { return DataLinks::gwOpenId && !DataLinks::gwOpenId().empty(); }
+bool UserDataManager::isLoginWx() const { return !Gwnet::GwDataManager::Instance()->data.openId.empty(); }
 
 int32_t UserDataManager::OnlineRedCount() { return ValueOfToday(data.onlineRedCount); }
 
@@ -37,11 +45,41 @@ void UserDataManager::SetIsPopComment(bool shown) { ValueOfToday(data.isPopComme
 bool UserDataManager::IsPopCommentEnable() { return data.isComment ? false : !IsPopComment(); }
 
 void UserDataManager::OnGetPlayerData(const engine::Json& /*obj*/) {
-  if (DataLinks::gwMaxLevel) data.bestScore = DataLinks::gwMaxLevel();
+  int backendBest = Gwnet::GwDataManager::Instance()->data.maxLevel;
+  RangeCheck check("UserData", RangeCheck::Mode::CLAMP);
+  check("bestScore", backendBest, 0, kMaxScore);
+  if (backendBest >= data.bestScore) {
+    data.bestScore = backendBest;
+    return;
+  }
+  // The backend missed an upload (a best score set while it could not be reached): the local
+  // record stays and goes up again.
+  Gwnet::GwHttpRequest::RequestUploadData("maxlevel", engine::Json(data.bestScore), false);
 }
 
-void UserDataManager::OnEnable() { DataLinks::onGetPlayerData.Add(this, &UserDataManager::OnGetPlayerData); }
+bool UserDataManager::CheckStored(UserData& record, std::string& /*reason*/) {
+  RangeCheck check("UserData", RangeCheck::Mode::CLAMP);
+  record.CheckRanges(check);
+  return true;
+}
 
-void UserDataManager::OnDisable() { DataLinks::onGetPlayerData.Remove(this, &UserDataManager::OnGetPlayerData); }
+UserData UserDataManager::SavedRecord() const {
+  UserData saved = data;
+  std::optional<PlaySnapshot> play;
+  GameDataManager::Instance()->onCapturePlay.Raise(play);
+  if (!play || play->gameOver) return saved;
+  saved.bestScore = std::max(saved.bestScore, play->curScore);
+  if (!play->lost) saved.bestLevel = std::max(saved.bestLevel, play->curLevel);
+  if (play->tutorialStepDone) saved.guideStep = std::min(saved.guideStep + 1, kMaxGuideStep);
+  return saved;
+}
+
+void UserDataManager::OnEnable() {
+  Gwnet::GwHttpResponseEvent::onGetPlayerData.Add(this, &UserDataManager::OnGetPlayerData);
+}
+
+void UserDataManager::OnDisable() {
+  Gwnet::GwHttpResponseEvent::onGetPlayerData.Remove(this, &UserDataManager::OnGetPlayerData);
+}
 
 }  // namespace NimboBlocks

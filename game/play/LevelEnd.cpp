@@ -1,10 +1,15 @@
 #include "game/play/LevelEnd.h"
 
+#include "backend/GwHttpRequest.h"
+#include "engine/json/Json.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/audio/AudioManager.h"
 #include "game/board/Block.h"
+#include "game/board/BoardRules.h"
 #include "game/board/GameField.h"
+#include "game/data/GameLimits.h"
 #include "game/data/GameConfigManager.h"
+#include "game/data/UserDataManager.h"
 #include "game/play/CrushEffect.h"
 #include "game/play/GameManager.h"
 #include "game/play/LevelManager.h"
@@ -21,8 +26,22 @@ void ShowRemaining(int num, int reward) {
 
 }  // namespace
 
+LevelEnd::Outcome LevelEnd::Decide() {
+  const LevelSettlementConfig cfg = GameConfigManager::Instance()->data.levelSettlementConfig;
+  GameField* field = GameField::Instance();
+  const int blocks = field != nullptr ? field->ToBoard().BlockCount() : 0;
+  const int bonus = LevelEndBonus(blocks, cfg.rewardMax, cfg.unitScore, cfg.perfectReward);
+  LevelManager* level = LevelManager::Instance();
+  const int target = level != nullptr ? level->levelConfig().targetScore : 0;
+  Outcome decided;
+  decided.scoreAfter = AddScoreSafe(LevelManager::curScore, bonus);
+  decided.passed = decided.scoreAfter >= target;
+  return decided;
+}
+
 engine::Routine LevelEnd::Run() {
-  // 1. The blocks left and the bonus before deductions.
+  // 1. The blocks left and the bonus before deductions; the outcome is decided here.
+  outcome = Decide();
   GameField* field = GameField::Instance();
   int k = field != nullptr ? field->ToBoard().BlockCount() : 0;
   const LevelSettlementConfig cfg = GameConfigManager::Instance()->data.levelSettlementConfig;
@@ -80,8 +99,8 @@ engine::Routine LevelEnd::Run() {
   // 5. A broken record is reported at every level end of the game.
   if (LevelManager::newBest) {
     GameTrack::UpdateMaxScore();
-    // the upload of the best score goes here (GwHttpRequest.RequestUploadData "maxlevel",
-    // UserData.bestScore, isRank false)
+    Gwnet::GwHttpRequest::RequestUploadData("maxlevel", engine::Json(UserDataManager::Instance()->data.bestScore),
+                                            false);
   }
   // 6. Passed or over.
   LevelManager* level = LevelManager::Instance();
