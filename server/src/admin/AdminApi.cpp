@@ -367,6 +367,7 @@ HttpAnswer AdminApi::Config() {
 }
 
 HttpAnswer AdminApi::SaveConfig(const std::string& text, const std::string& who, const std::string& note) {
+  std::lock_guard saving(_saving);
   // 1. what the game would refuse, and what the server would refuse to serve
   std::string problem = GameConfigProblem(text);
   if (problem.empty()) {
