@@ -372,10 +372,7 @@ HttpAnswer AdminApi::SaveConfig(const std::string& text, const std::string& who,
   std::string problem = GameConfigProblem(text);
   if (problem.empty()) {
     try {
-      std::string checked = _settings.gameConfigPath + ".console-check";
-      WriteWhole(checked, text);
-      InfoActions::LoadGameConfig(checked);
-      std::filesystem::remove(checked);
+      InfoActions::ParseGameConfig(text, "the configuration");
     } catch (const std::runtime_error& refused) {
       problem = refused.what();
     }
