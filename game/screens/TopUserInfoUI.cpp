@@ -6,7 +6,7 @@
 #include "framework/platform/PlatformDataHelper.h"
 #include "framework/platform/PlatformEvent.h"
 #include "framework/popup/PopupManager.h"
-#include "game/data/GameDataManager.h"
+#include "game/play/LevelManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/SettingPopup.h"
@@ -22,7 +22,7 @@ void TopUserInfoUI::OnDisable() {
 void TopUserInfoUI::OnStart() {
   UpdateInfo();
   UpdateBestScoreLabel();
-  ShowNewRecordTag(GameDataManager::Instance()->data.isNewBest);
+  ShowNewRecordTag(LevelManager::newBest && LevelManager::beatRecord);
 }
 
 void TopUserInfoUI::UpdateInfo() {
