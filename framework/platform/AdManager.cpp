@@ -149,10 +149,9 @@ void AdManager::OnAdShowEnd(const std::string& adType) {
 
 void AdManager::OnAdClose(const std::string& adType) {
   if (adType == "Video") {
-    // A close before the end: the request is over unpaid, and its caller says so.
+    // A close before the end: the caller says why nothing was paid (once). The request stays
+    // open, so that a provider reporting the end after the close still pays.
     if (_videoPending) {
-      _videoPending = false;
-      _videoCallback = nullptr;
       std::function<void()> closedEarly = std::move(_videoClosedEarly);
       _videoClosedEarly = nullptr;
       if (closedEarly) closedEarly();

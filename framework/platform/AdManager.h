@@ -7,8 +7,8 @@
 // Rewarded video: ShowVideo(situation, reward) keeps the reward and asks the adapter for the
 // video; the reward runs when the plugin reports the video watched to the end (OnAdShowEnd
 // "Video"), once: a second end report for the same request pays nothing. A video closed early
-// reaches only OnAdClose and pays nothing; the request is then over, and its `closedEarly` call
-// (may be empty) lets the caller say why nothing was granted. In the development editor the video counts as watched
+// reaches only OnAdClose and pays nothing; its `closedEarly` call (may be empty) lets the caller
+// say why nothing was granted. In the development editor the video counts as watched
 // at once.
 //
 // Return from the background: a pause stores the device's local time under the preference

@@ -263,7 +263,8 @@ TEST_F(GameScenario, FirstRunTutorialLevelsBonusGameOverAndANewGame) {
   ASSERT_TRUE(WaitFor(*p, "game.popups", Json::array({"LevelCompletePopup"})));
   g = Game(*p);
   EXPECT_EQ(g["status"], "LEVEL_PASS");
-  EXPECT_EQ(g["level"], 2) << "the level manager has moved on";
+  EXPECT_EQ(g["level"], 1) << "the level on screen is the one passed";
+  EXPECT_EQ(g["nextLevel"], 2) << "the level manager has moved on";
   const int left = Blocks(last["board"]);
   const int bonus = left == 0 ? 2000 : std::max(0, 1000 - 100 * left);
   EXPECT_GE(g["score"].get<int>(), 100);

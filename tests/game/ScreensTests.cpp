@@ -355,7 +355,7 @@ TEST_F(ScreensPopups, BeginPopupShowsLevelAndTargetAndClosesItselfThenBuildsTheB
     popup->Init();
     EXPECT_EQ(popup->levelLabel->GetText(), "第3关");
     EXPECT_EQ(popup->targetScoreLabel->GetText(), BeginPopup::TargetText(8600));
-    EXPECT_EQ(popup->targetScoreLabel->ShownText(), "目标 8600 分");
+    EXPECT_EQ(popup->targetScoreLabel->ShownText(), "目标 8,600 分");
     // Open for its opening animation (0.3 s) and one second more; the board only after.
     Seconds(1.1);
     EXPECT_EQ(Open(), std::vector<std::string>{"BeginPopup"});
@@ -420,7 +420,11 @@ TEST_F(ScreensPopups, GameOverShowsTheNewRecordTagOnlyForARecordGame) {
   LevelManager::curLevel = 3;
   LevelManager::curScore = 7000;
   LevelManager::newBest = true;
+  LevelManager::beatRecord = false;  // a first best: nothing was beaten
   auto* popup = Open<GameOverPopup>();
+  popup->Init();
+  EXPECT_FALSE(popup->newBestTag->ActiveSelf());
+  LevelManager::beatRecord = true;
   popup->Init();
   EXPECT_TRUE(popup->newBestTag->ActiveSelf());
   EXPECT_EQ(popup->curTargetLabel->GetText(), "8,600");
