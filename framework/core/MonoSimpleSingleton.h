@@ -15,7 +15,6 @@ template <class T>
 class MonoSimpleSingleton : public engine::Component {
  public:
   static T* TryInstance() { return Slot::Recorded(); }
-  static T* Instance() { return Slot::Recorded(); }
   static void SetInstance(T* instance) { Slot::Record(instance); }
 
  protected:

@@ -36,6 +36,7 @@ engine::SceneObject* PoolManager::CreateObject(PoolObject* original, bool active
     engine::SceneObject* clone = CloneOriginal(original);
     if (clone == nullptr) return nullptr;
     taken = clone->GetComponent<PoolObject>();
+    if (taken == nullptr) return nullptr;
   }
   engine::SceneObject* object = taken->Object();
   // 5. Its group.

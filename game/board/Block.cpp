@@ -142,7 +142,7 @@ void Block::StopAnimations() {
 
 void Block::OnMouseDown() {
   if (!_touchEnable || moving) return;
-  GameField* field = GameField::Instance();
+  GameField* field = GameField::TryInstance();
   if (field == nullptr) return;
   if (!field->guidingBlockTap && NimboFramework::CanvasExtensions::IsPointerOverUIObject()) return;
   field->onBlockPressed.Raise(this);
@@ -242,7 +242,7 @@ void Block::Destroy() {
 void Block::MoveTo(bool down) {
   // 1. Moving, towards the anchor of its cell.
   moving = true;
-  GameField* field = GameField::Instance();
+  GameField* field = GameField::TryInstance();
   if (field != nullptr && index >= 0 && size_t(index) < field->grids.size() && field->grids[size_t(index)] != nullptr)
     _targetPosition = field->grids[size_t(index)]->Object()->Position();
   // 2. The tween: in-back when falling, linear sideways.
@@ -264,7 +264,7 @@ void Block::StopMove() {
 }
 
 void Block::CheckMoveDown(int posX, int posY) {
-  GameField* field = GameField::Instance();
+  GameField* field = GameField::TryInstance();
   if (field == nullptr) return;
   // 1. The last empty cell of the unbroken run below; 2. none: resting on a block or the bottom.
   const int landing = FallLanding(field->ToBoard(), {posX, posY});
@@ -274,7 +274,7 @@ void Block::CheckMoveDown(int posX, int posY) {
 }
 
 void Block::MoveToCell(CellPos cell, bool down) {
-  GameField* field = GameField::Instance();
+  GameField* field = GameField::TryInstance();
   if (field == nullptr) return;
   auto& cells = GameField::blocks;
   if (index >= 0 && size_t(index) < cells.size() && cells[size_t(index)] == this) cells[size_t(index)] = nullptr;

@@ -93,7 +93,7 @@ void GameField::OnAwake() {
 
 void GameField::OnDestroy() {
   // The blocks in use die with the scene; nobody may reach them through the array afterwards.
-  if (Instance() == this) blocks.clear();
+  if (TryInstance() == this) blocks.clear();
   MonoSimpleSingleton::OnDestroy();
 }
 

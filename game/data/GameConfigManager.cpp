@@ -71,6 +71,7 @@ LevelConfig GameConfigManager::LevelConfigOf(const GameConfig& config, int level
         chosen = &level;
         break;
       }
+  if (chosen == nullptr) chosen = &levels.front();  // not reached: the highest level is one of them
   // 4. A copy with the level asked for.
   LevelConfig copy = chosen->Clone();
   copy.levelId = levelId;

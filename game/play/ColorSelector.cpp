@@ -31,14 +31,9 @@ constexpr const char* kSwatches[kColorCount] = {"art/ui/swatch_blue.svg", "art/u
                                                 "art/ui/swatch_orange.svg", "art/ui/swatch_red.svg",
                                                 "art/ui/swatch_purple.svg"};
 
-bool TutorialGuiding() {
-  TutorialManager* tutorial = TutorialManager::Instance();
-  return tutorial != nullptr && tutorial->IsGuiding();
-}
-
 int LevelMaxColor() {
-  if (LevelManager* level = LevelManager::Instance()) return level->levelConfig().maxColor;
-  if (GameField* field = GameField::Instance()) return field->CurrentLevelConfig().maxColor;
+  if (LevelManager* level = LevelManager::TryInstance()) return level->levelConfig().maxColor;
+  if (GameField* field = GameField::TryInstance()) return field->CurrentLevelConfig().maxColor;
   return GameConfigManager::Instance().GetLevelConfig(LevelManager::curLevel).maxColor;
 }
 
@@ -73,7 +68,7 @@ ColorSelector* ColorSelector::Create(engine::SceneObject* parent) {
 }
 
 void ColorSelector::Open(Block* block) {
-  ColorSelector* selector = Instance();
+  ColorSelector* selector = TryInstance();
   if (selector == nullptr) return;
   selector->onOpen.Raise(block);
   selector->ShowColors(block);
@@ -124,8 +119,8 @@ void ColorSelector::SetHighlight(bool isHighlight) {
 void ColorSelector::ClickColor(int color) {
   // 1. Only with a target; during the tutorial only its colour.
   if (_targetBlock == nullptr) return;
-  TutorialManager* tutorial = TutorialManager::Instance();
-  const bool guiding = TutorialGuiding();
+  TutorialManager* tutorial = TutorialManager::TryInstance();
+  const bool guiding = tutorial != nullptr && tutorial->IsGuiding();
   if (guiding && color != static_cast<int>(tutorial->targetColor)) return;
   // 2. The new colour, at once.
   Block* block = _targetBlock;
@@ -134,9 +129,9 @@ void ColorSelector::ClickColor(int color) {
   Object()->SetActive(false);
   OnDisable();
   // 4. The board is searched again once nothing moves.
-  if (GameField* field = GameField::Instance()) field->StartCheckMatches();
+  if (GameField* field = GameField::TryInstance()) field->StartCheckMatches();
   // 5. Deselected.
-  if (GameManager* gm = GameManager::Instance()) gm->SetPropStatus(PropStatus::NONE);
+  if (GameManager* gm = GameManager::TryInstance()) gm->SetPropStatus(PropStatus::NONE);
   NimboFramework::AudioManager::Instance().PlaySound("kUseBrush");
   // 6. The tutorial goes on in 0.5 s.
   if (guiding) {
@@ -153,7 +148,7 @@ void ColorSelector::ClickColor(int color) {
 void ColorSelector::Close() {
   Object()->SetActive(false);
   OnDisable();
-  if (GameManager* gm = GameManager::Instance()) gm->SetPropStatus(PropStatus::NONE);
+  if (GameManager* gm = GameManager::TryInstance()) gm->SetPropStatus(PropStatus::NONE);
 }
 
 void ColorSelector::OnDisable() {

@@ -40,7 +40,7 @@ std::string CrushEffect::TemplateName(BlockColor color) {
 }
 
 void CrushEffect::Play(BlockColor color, engine::Vec3 worldPos) {
-  GameField* field = GameField::Instance();
+  GameField* field = GameField::TryInstance();
   engine::SceneObject* parent = field != nullptr ? field->Object() : nullptr;
   engine::SceneObject* effect = NimboFramework::PoolManager::Instance().CreateObject(TemplateName(color), true, parent);
   if (effect == nullptr) return;

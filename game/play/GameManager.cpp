@@ -33,12 +33,12 @@ namespace NimboBlocks {
 namespace {
 
 bool TutorialGuiding() {
-  TutorialManager* tutorial = TutorialManager::Instance();
+  TutorialManager* tutorial = TutorialManager::TryInstance();
   return tutorial != nullptr && tutorial->IsGuiding();
 }
 
 bool BoardReady() {
-  GameField* field = GameField::Instance();
+  GameField* field = GameField::TryInstance();
   return field != nullptr && field->IsAllBlockReady();
 }
 
@@ -69,10 +69,10 @@ void GameManager::SetGameStatus(GameStatus status) {
   // 2-3. Its consequences.
   if (status == GameStatus::LEVEL_PASS) {
     GameTrack::LevelComplete();
-    if (LevelManager* level = LevelManager::Instance()) level->NextLevel();
+    if (LevelManager* level = LevelManager::TryInstance()) level->NextLevel();
   } else if (status == GameStatus::GAME_OVER) {
     GameTrack::GameOver();
-    if (LevelManager* level = LevelManager::Instance()) level->GameOver();
+    if (LevelManager* level = LevelManager::TryInstance()) level->GameOver();
   }
 }
 
@@ -96,7 +96,7 @@ void GameManager::OnStart() { Init(); }
 
 void GameManager::OnDestroy() {
   MonoSimpleSingleton<GameManager>::OnDestroy();
-  if (GameField* field = GameField::Instance(); field != nullptr && field == _listenedBoard) {
+  if (GameField* field = GameField::TryInstance(); field != nullptr && field == _listenedBoard) {
     field->onBlockPressed.Remove(this, &GameManager::ActivateBlock);
     field->onNoGroupLeft.Remove(this, &GameManager::OnNoGroupLeft);
   }
@@ -105,7 +105,7 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::ListenToBoard() {
-  GameField* field = GameField::Instance();
+  GameField* field = GameField::TryInstance();
   if (field == nullptr || field == _listenedBoard) return;
   field->onBlockPressed.Add(this, &GameManager::ActivateBlock);
   field->onNoGroupLeft.Add(this, &GameManager::OnNoGroupLeft);
@@ -114,7 +114,7 @@ void GameManager::ListenToBoard() {
 
 void GameManager::OnNoGroupLeft() {
   SetGameStatus(GameStatus::LEVEL_END);
-  if (GameField* field = GameField::Instance()) field->StartRoutine(LevelEnd::Run());
+  if (GameField* field = GameField::TryInstance()) field->StartRoutine(LevelEnd::Run());
 }
 
 void GameManager::CapturePlay(std::optional<PlaySnapshot>& snapshot) { snapshot = PlayCapture::Take(); }
@@ -143,10 +143,10 @@ void GameManager::Init() {
   SetPropStatus(saved);
   // 4. Level, display, an empty board.
   ListenToBoard();
-  if (LevelManager* level = LevelManager::Instance()) level->Init();
+  if (LevelManager* level = LevelManager::TryInstance()) level->Init();
   PropButton::UpdateAll();  // a new game's use counts
   onLevelInit.Raise();
-  if (GameField* field = GameField::Instance()) field->Init();
+  if (GameField* field = GameField::TryInstance()) field->Init();
   // 5. The start popup; its close builds the board.
   if (onShowBeginPopup.Count() > 0) onShowBeginPopup.Raise();
   else BuildBoard();
@@ -161,12 +161,12 @@ void GameManager::Restart() {
 
 void GameManager::BuildBoard() {
   if (!UserDataManager::Instance().data.isFinishTutorial) {
-    if (TutorialManager* tutorial = TutorialManager::Instance()) {
+    if (TutorialManager* tutorial = TutorialManager::TryInstance()) {
       tutorial->Init();
       return;
     }
   }
-  if (GameField* field = GameField::Instance()) field->InitBlocks();
+  if (GameField* field = GameField::TryInstance()) field->InitBlocks();
 }
 
 // ---- block taps and the crush ------------------------------------------------------------------
@@ -175,13 +175,13 @@ void GameManager::ResetMatchGuide() {
   _matchGuideInterval = 0;
   _matchGuiding = false;
   RefreshUpdate();
-  if (GameField* field = GameField::Instance()) field->HideMatchGuide();
+  if (GameField* field = GameField::TryInstance()) field->HideMatchGuide();
 }
 
 void GameManager::ActivateBlock(Block* blockMatching) {
   // 1. Every tap resets the hint and hides the tutorial mask.
   ResetMatchGuide();
-  TutorialManager* tutorial = TutorialManager::Instance();
+  TutorialManager* tutorial = TutorialManager::TryInstance();
   if (tutorial != nullptr && tutorial->IsGuiding()) tutorial->HideMask();
   // 2. Only a settled, searched board takes taps, while playing and with no crush running.
   if (_isMatching || gameStatus != GameStatus::PLAYING || !BoardReady()) return;
@@ -196,13 +196,14 @@ void GameManager::ActivateBlock(Block* blockMatching) {
     return;
   }
   // 4. A prop applied or opened completes a tutorial step.
-  if (TutorialGuiding()) TutorialManager::Instance()->GoNext(0);
+  if (TutorialManager* tutorial = TutorialManager::TryInstance(); tutorial != nullptr && tutorial->IsGuiding())
+    tutorial->GoNext(0);
 }
 
 engine::Routine GameManager::ActivateBlockAndMatch(Block* blockMatching) {
   // 1. A crush runs.
   _isMatching = true;
-  GameField* field = GameField::Instance();
+  GameField* field = GameField::TryInstance();
   // 2. The tapped group.
   std::vector<Block*> group = field != nullptr ? TappedGroup(*field, blockMatching) : std::vector<Block*>{};
   if (group.empty()) {
@@ -239,7 +240,7 @@ engine::Routine GameManager::ActivateBlockAndMatch(Block* blockMatching) {
     auto* audio = &NimboFramework::AudioManager::Instance();
     audio->PlaySound("kEliminateSingle");
     audio->PlaySound("kEliminateDiatonic2");
-    if (LevelManager* level = LevelManager::Instance()) level->AddScore(share);
+    if (LevelManager* level = LevelManager::TryInstance()) level->AddScore(share);
     onPopScore.Raise(share, block);
     co_await engine::WaitForSeconds(kCrushInterval);
   }
@@ -248,7 +249,7 @@ engine::Routine GameManager::ActivateBlockAndMatch(Block* blockMatching) {
   // 6.
   co_await engine::WaitForSeconds(0.1f);
   // 7. The collapse, then the next search.
-  if (GameField* f = GameField::Instance()) f->CheckMoveDown();
+  if (GameField* f = GameField::TryInstance()) f->CheckMoveDown();
   co_await engine::WaitUntil([] { return BoardReady(); });
   // 8. Done.
   _isMatching = false;
@@ -256,7 +257,8 @@ engine::Routine GameManager::ActivateBlockAndMatch(Block* blockMatching) {
   _matchGuiding = false;
   _matchGuideInterval = 0;
   RefreshUpdate();
-  if (TutorialGuiding()) TutorialManager::Instance()->GoNext(0);
+  if (TutorialManager* tutorial = TutorialManager::TryInstance(); tutorial != nullptr && tutorial->IsGuiding())
+    tutorial->GoNext(0);
 }
 
 // ---- props -------------------------------------------------------------------------------------
@@ -286,7 +288,7 @@ void GameManager::SetPropStatus(PropStatus ps) {
   UserData& user = UserDataManager::Instance().data;
   GameDataManager::Instance().data.useRefreshCnt += 1;
   user.SetRefresh(user.Refresh() - 1);
-  if (GameField* field = GameField::Instance()) field->RefreshAll();
+  if (GameField* field = GameField::TryInstance()) field->RefreshAll();
   propStatus = PropStatus::NONE;
   ResetMatchGuide();
   _isRefreshing = true;
@@ -304,14 +306,14 @@ void GameManager::UseBomb(Block* block) {
     user.SetBomb(user.Bomb() - 1);
   }
   // 2. The blast.
-  if (GameField* field = GameField::Instance()) field->Bomb(block);
+  if (GameField* field = GameField::TryInstance()) field->Bomb(block);
   // 3. Deselected.
   propStatus = PropStatus::NONE;
   onPropSelect.Raise(PropStatus::NONE);
 }
 
 void GameManager::HideColorSelector() {
-  ColorSelector* selector = ColorSelector::Instance();
+  ColorSelector* selector = ColorSelector::TryInstance();
   if (selector != nullptr && selector->IsShown()) selector->Object()->SetActive(false);
 }
 
@@ -341,7 +343,7 @@ void GameManager::Update() {
   if (_matchGuideInterval > kMatchGuideDelay) {
     _matchGuiding = true;
     RefreshUpdate();
-    GameField::Instance()->ShowMatchGuide();
+    if (GameField* field = GameField::TryInstance()) field->ShowMatchGuide();
   }
 }
 

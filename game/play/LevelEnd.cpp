@@ -21,17 +21,17 @@ namespace NimboBlocks {
 namespace {
 
 void ShowRemaining(int num, int reward) {
-  if (LevelSettlementUI* ui = LevelSettlementUI::Instance()) ui->ShowRemaining(num, reward);
+  if (LevelSettlementUI* ui = LevelSettlementUI::TryInstance()) ui->ShowRemaining(num, reward);
 }
 
 }  // namespace
 
 LevelEnd::Outcome LevelEnd::Decide() {
   const LevelSettlementConfig cfg = GameConfigManager::Instance().data.levelSettlementConfig;
-  GameField* field = GameField::Instance();
+  GameField* field = GameField::TryInstance();
   const int blocks = field != nullptr ? field->ToBoard().BlockCount() : 0;
   const int bonus = LevelEndBonus(blocks, cfg.rewardMax, cfg.unitScore, cfg.perfectReward);
-  LevelManager* level = LevelManager::Instance();
+  LevelManager* level = LevelManager::TryInstance();
   const int target = level != nullptr ? level->levelConfig().targetScore : 0;
   Outcome decided;
   decided.scoreAfter = AddScoreSafe(LevelManager::curScore, bonus);
@@ -42,17 +42,17 @@ LevelEnd::Outcome LevelEnd::Decide() {
 engine::Routine LevelEnd::Run() {
   // 1. The blocks left and the bonus before deductions; the outcome is decided here.
   outcome = Decide();
-  GameField* field = GameField::Instance();
+  GameField* field = GameField::TryInstance();
   int k = field != nullptr ? field->ToBoard().BlockCount() : 0;
   const LevelSettlementConfig cfg = GameConfigManager::Instance().data.levelSettlementConfig;
   const int bonus = LevelEndBonus(k, cfg.rewardMax, cfg.unitScore, cfg.perfectReward);
   int reward = cfg.rewardMax;
-  LevelSettlementUI* ui = LevelSettlementUI::Instance();
+  LevelSettlementUI* ui = LevelSettlementUI::TryInstance();
   // 2. The countdown over the blocks left.
   if (k > 0) {
     ShowRemaining(k, reward);
     co_await engine::WaitForSeconds(1.0f);
-    field = GameField::Instance();
+    field = GameField::TryInstance();
     const int width = field != nullptr ? field->fieldSize.x : 0;
     const int height = field != nullptr ? field->fieldSize.y : 0;
     for (int y = 0; y < height; ++y)
@@ -64,7 +64,7 @@ engine::Routine LevelEnd::Run() {
         block->Destroy();
         NimboFramework::AudioManager::Instance().PlaySound("kEliminateSingle");
         CrushEffect::Play(color, at);
-        if (GameManager* gm = GameManager::Instance(); gm != nullptr && reward > 0) gm->onPopScore.Raise(-cfg.unitScore, block);
+        if (GameManager* gm = GameManager::TryInstance(); gm != nullptr && reward > 0) gm->onPopScore.Raise(-cfg.unitScore, block);
         k -= 1;
         reward -= cfg.unitScore;
         if (reward >= 0) {
@@ -73,27 +73,27 @@ engine::Routine LevelEnd::Run() {
         }
       }
     co_await engine::WaitForSeconds(1.0f);
-    if ((ui = LevelSettlementUI::Instance()) != nullptr) ui->HideRemaining();
+    if ((ui = LevelSettlementUI::TryInstance()) != nullptr) ui->HideRemaining();
   } else {
     // 3. A cleared board.
-    if ((ui = LevelSettlementUI::Instance()) != nullptr && ui->clearAnim != nullptr) {
+    if ((ui = LevelSettlementUI::TryInstance()) != nullptr && ui->clearAnim != nullptr) {
       ui->ShowClearAnim();
       co_await engine::WaitUntil([] {
-        LevelSettlementUI* shown = LevelSettlementUI::Instance();
+        LevelSettlementUI* shown = LevelSettlementUI::TryInstance();
         return shown == nullptr || shown->clearAnim == nullptr || !shown->clearAnim->ActiveSelf();
       });
     }
   }
   // 4. The bonus flies to the score bar and is added.
   if (bonus > 0) {
-    if ((ui = LevelSettlementUI::Instance()) != nullptr && ui->scoreParticle != nullptr) {
+    if ((ui = LevelSettlementUI::TryInstance()) != nullptr && ui->scoreParticle != nullptr) {
       ui->ShowScoreParticle();
       co_await engine::WaitUntil([] {
-        LevelSettlementUI* shown = LevelSettlementUI::Instance();
+        LevelSettlementUI* shown = LevelSettlementUI::TryInstance();
         return shown == nullptr || !shown->IsScoreParticleEmitting();
       });
     }
-    if (LevelManager* level = LevelManager::Instance()) level->AddScore(bonus);
+    if (LevelManager* level = LevelManager::TryInstance()) level->AddScore(bonus);
     co_await engine::WaitForSeconds(0.5f);
   }
   // 5. A broken record is reported at every level end of the game.
@@ -103,9 +103,9 @@ engine::Routine LevelEnd::Run() {
                                             false);
   }
   // 6. Passed or over.
-  LevelManager* level = LevelManager::Instance();
+  LevelManager* level = LevelManager::TryInstance();
   const int target = level != nullptr ? level->levelConfig().targetScore : 0;
-  if (GameManager* gm = GameManager::Instance())
+  if (GameManager* gm = GameManager::TryInstance())
     gm->SetGameStatus(LevelManager::curScore < target ? GameStatus::GAME_OVER : GameStatus::LEVEL_PASS);
 }
 

@@ -47,7 +47,7 @@ void LevelManager::InitLevelConfig() {
   _levelConfig = GameConfigManager::Instance().GetLevelConfig(curLevel);
   if (_levelConfig.targetScore == 0) _levelConfig.targetScore = GetLevelTarget(curLevel);
   // The board builds and recolours for this level.
-  if (GameField* field = GameField::Instance()) field->SetLevel(curLevel, _levelConfig);
+  if (GameField* field = GameField::TryInstance()) field->SetLevel(curLevel, _levelConfig);
 }
 
 int32_t LevelManager::GetLevelTarget(int32_t level) { return DefaultLevelTarget(std::min(level, kMaxLevel)); }

@@ -18,7 +18,7 @@ namespace {
 // The board without the blocks still to be taken by the crush under way; `pendingOnBoard` counts
 // those.
 Board LiveBoard(const std::vector<Block*>& pending, int& pendingOnBoard) {
-  GameField* field = GameField::Instance();
+  GameField* field = GameField::TryInstance();
   Board board = field != nullptr ? field->ToBoard() : Board{};
   pendingOnBoard = 0;
   for (Block* block : pending) {
@@ -61,7 +61,7 @@ std::optional<PlaySnapshot> PlayCapture::Take() {
     default: break;
   }
   // Playing: the crush under way done, then the collapse.
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::TryInstance();
   static const std::vector<Block*> kNone;
   int pendingOnBoard = 0;
   Board board = LiveBoard(gm != nullptr ? gm->CrushPending() : kNone, pendingOnBoard);

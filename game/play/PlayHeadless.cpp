@@ -14,13 +14,13 @@ namespace NimboBlocks {
 GameStatus PlayHeadless::status() { return GameManager::gameStatus; }
 PropStatus PlayHeadless::propStatus() { return GameManager::propStatus; }
 int PlayHeadless::level() {
-  LevelManager* level = LevelManager::Instance();
+  LevelManager* level = LevelManager::TryInstance();
   return level != nullptr ? level->ShownLevel() : LevelManager::curLevel;
 }
 int PlayHeadless::nextLevel() { return LevelManager::curLevel; }
 int PlayHeadless::score() { return LevelManager::curScore; }
 int PlayHeadless::target() {
-  LevelManager* level = LevelManager::Instance();
+  LevelManager* level = LevelManager::TryInstance();
   return level != nullptr ? level->levelConfig().targetScore : 0;
 }
 bool PlayHeadless::newBest() { return LevelManager::newBest; }
@@ -39,23 +39,23 @@ PlayHeadless::UseCounts PlayHeadless::useCounts() {
 
 int PlayHeadless::videoPropNum() { return GameDataManager::Instance().data.videoPropNum; }
 float PlayHeadless::gameDuration() {
-  if (GameManager* gm = GameManager::Instance()) return gm->GameDuration();
+  if (GameManager* gm = GameManager::TryInstance()) return gm->GameDuration();
   return GameDataManager::Instance().data.gameDuration;
 }
 
 PlayHeadless::Tutorial PlayHeadless::tutorial() {
   const UserData& user = UserDataManager::Instance().data;
-  TutorialManager* manager = TutorialManager::Instance();
+  TutorialManager* manager = TutorialManager::TryInstance();
   return {manager != nullptr && manager->IsGuiding(), user.guideStep, user.isFinishTutorial};
 }
 
 bool PlayHeadless::colorSelectorShown() {
-  ColorSelector* selector = ColorSelector::Instance();
+  ColorSelector* selector = ColorSelector::TryInstance();
   return selector != nullptr && selector->IsShown();
 }
 
 int PlayHeadless::colorSelectorCell() {
-  ColorSelector* selector = ColorSelector::Instance();
+  ColorSelector* selector = ColorSelector::TryInstance();
   if (selector == nullptr || !selector->IsShown() || selector->TargetBlock() == nullptr) return -1;
   return selector->TargetBlock()->index;
 }
@@ -63,14 +63,16 @@ int PlayHeadless::colorSelectorCell() {
 void PlayHeadless::tapProp(PropType type) { PropButton::Press(type, PropButton::Find(type)); }
 
 bool PlayHeadless::pickColor(int color) {
-  if (!colorSelectorShown()) return false;
-  ColorSelector::Instance()->ClickColor(color);
+  ColorSelector* selector = ColorSelector::TryInstance();
+  if (selector == nullptr || !selector->IsShown()) return false;
+  selector->ClickColor(color);
   return true;
 }
 
 bool PlayHeadless::closeColorSelector() {
-  if (!colorSelectorShown()) return false;
-  ColorSelector::Instance()->Close();
+  ColorSelector* selector = ColorSelector::TryInstance();
+  if (selector == nullptr || !selector->IsShown()) return false;
+  selector->Close();
   return true;
 }
 

@@ -124,18 +124,18 @@ void PropButton::SetHighlight(bool isHighlight) {
 }
 
 void PropButton::UseProp() {
-  if (GameManager* gm = GameManager::Instance()) gm->SetPropStatus(ToPropStatus(type));
+  if (GameManager* gm = GameManager::TryInstance()) gm->SetPropStatus(ToPropStatus(type));
 }
 
 void PropButton::Press(PropType type, PropButton* button) {
   // 1. Only while playing on a settled board.
-  GameField* field = GameField::Instance();
+  GameField* field = GameField::TryInstance();
   if (GameManager::gameStatus != GameStatus::PLAYING || field == nullptr || !field->IsAllBlockReady()) return;
   // 2. The tutorial takes only its prop steps.
-  TutorialManager* tutorial = TutorialManager::Instance();
+  TutorialManager* tutorial = TutorialManager::TryInstance();
   if (tutorial != nullptr && tutorial->IsGuiding()) {
     if (tutorial->guideType == GuideType::CLICK_PROP) {
-      if (GameManager* gm = GameManager::Instance()) gm->SetPropStatus(ToPropStatus(type));
+      if (GameManager* gm = GameManager::TryInstance()) gm->SetPropStatus(ToPropStatus(type));
       if (button != nullptr) button->SetHighlight(false);
       tutorial->GoNext(0);
     } else {
@@ -168,7 +168,7 @@ void PropButton::Press(PropType type, PropButton* button) {
     return;
   }
   // 6. Selected or applied.
-  if (GameManager* gm = GameManager::Instance()) gm->SetPropStatus(ToPropStatus(type));
+  if (GameManager* gm = GameManager::TryInstance()) gm->SetPropStatus(ToPropStatus(type));
 }
 
 void PropButton::GrantVideo(PropType type) {

@@ -32,7 +32,7 @@ namespace {
 UserData& User() { return UserDataManager::Instance().data; }
 
 bool BoardReady() {
-  GameField* field = GameField::Instance();
+  GameField* field = GameField::TryInstance();
   return field != nullptr && field->IsAllBlockReady();
 }
 
@@ -68,11 +68,11 @@ TutorialManager* TutorialManager::Create(engine::SceneObject* canvas) {
 
 void TutorialManager::OnDestroy() {
   MonoSimpleSingleton<TutorialManager>::OnDestroy();
-  if (GameField* field = GameField::Instance()) field->guidingBlockTap = false;
+  if (GameField* field = GameField::TryInstance()) field->guidingBlockTap = false;
 }
 
 void TutorialManager::TellBoardOfTheStep() {
-  if (GameField* field = GameField::Instance()) field->guidingBlockTap = _isGuiding && guideType == GuideType::CLICK_BLOCK;
+  if (GameField* field = GameField::TryInstance()) field->guidingBlockTap = _isGuiding && guideType == GuideType::CLICK_BLOCK;
 }
 
 // ---- the script --------------------------------------------------------------------------------
@@ -101,7 +101,7 @@ void TutorialManager::Init() {
   // 1. The tutorial board's colours.
   _initBlocks = ParseGrid(TutorialConfig::Instance().gridInit);
   // 2. The board: tutorial colours on a board that is not restored; untouchable blocks.
-  if (GameField* field = GameField::Instance()) {
+  if (GameField* field = GameField::TryInstance()) {
     field->tutorialColors.assign(_initBlocks.size(), 0);
     for (size_t i = 0; i < _initBlocks.size(); ++i) field->tutorialColors[i] = static_cast<int>(_initBlocks[i]);
     field->InitBlocks();
@@ -160,7 +160,7 @@ void TutorialManager::GuideClickBlock(Block* block) {
     return;
   }
   // 2. Its group above the mask, touchable.
-  if (GameField* field = GameField::Instance())
+  if (GameField* field = GameField::TryInstance())
     for (const Matches& match : field->matches) {
       if (std::find(match.blocks.begin(), match.blocks.end(), block) == match.blocks.end()) continue;
       for (Block* member : match.blocks) {
@@ -189,12 +189,12 @@ void TutorialManager::GuideClickProp(PropType type) {
 }
 
 void TutorialManager::GuideChangeColor(BlockColor color) {
-  ColorSelector* selector = ColorSelector::Instance();
+  ColorSelector* selector = ColorSelector::TryInstance();
   // 1. The selector at the block of the preceding step, unless it is open.
   if (selector == nullptr || !selector->IsShown()) {
     if (const GuideStepConfig* previous = TutorialConfig::Instance().FindStep(User().guideStep - 1))
       if (Block* block = GetBlock(previous->blockIndex)) ColorSelector::Open(block);
-    selector = ColorSelector::Instance();
+    selector = ColorSelector::TryInstance();
   }
   if (selector == nullptr) return;
   // 2. Above the mask.

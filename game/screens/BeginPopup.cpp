@@ -20,7 +20,7 @@ using engine::UiKit;
 
 void BeginPopup::Init() {
   levelLabel->SetText(ScreenKit::LevelText(LevelManager::curLevel));
-  const LevelManager* lm = LevelManager::Instance();
+  const LevelManager* lm = LevelManager::TryInstance();
   const int target = lm != nullptr ? lm->levelConfig().targetScore : LevelManager::GetLevelTarget(LevelManager::curLevel);
   targetScoreLabel->SetText(TargetText(target));
 }

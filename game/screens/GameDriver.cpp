@@ -72,7 +72,7 @@ bool PressButton(engine::Button* button, const std::string& what, Json& result, 
 }
 
 bool TapCell(const Json& a, Json& r, std::string& error) {
-  GameField* field = GameField::Instance();
+  GameField* field = GameField::TryInstance();
   if (field == nullptr) {
     error = "there is no board (the game scene is not loaded)";
     return false;
@@ -151,9 +151,9 @@ Json GameDriver::Dump() {
   j["newBest"] = PlayHeadless::newBest();
   j["bestScore"] = PlayHeadless::bestScore();
   j["bestLevel"] = PlayHeadless::bestLevel();
-  GameField* field = GameField::Instance();
+  GameField* field = GameField::TryInstance();
   j["isAllBlockReady"] = field != nullptr && field->IsAllBlockReady();
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::TryInstance();
   j["isMatching"] = gm != nullptr && gm->IsMatching();
   j["board"] = field != nullptr ? Json(field->DumpBoard()) : Json::array();
   j["groups"] = field != nullptr ? Json(field->LastGroupSizes()) : Json::array();

@@ -213,14 +213,14 @@ engine::Button* GameHud::PropButtonOf(PropType type) {
 }
 
 engine::Button* GameHud::ColorButtonOf(BlockColor color) {
-  ColorSelector* selector = ColorSelector::Instance();
+  ColorSelector* selector = ColorSelector::TryInstance();
   if (selector == nullptr || selector->colorsParent == nullptr || !selector->IsShown()) return nullptr;
   SceneObject* b = selector->colorsParent->FindChild("Color" + std::to_string(static_cast<int>(color)));
   return b != nullptr && b->ActiveSelf() ? b->GetComponent<engine::Button>() : nullptr;
 }
 
 engine::Button* GameHud::ColorSelectorClose() {
-  ColorSelector* selector = ColorSelector::Instance();
+  ColorSelector* selector = ColorSelector::TryInstance();
   if (selector == nullptr || selector->pivot == nullptr || !selector->IsShown()) return nullptr;
   SceneObject* b = selector->pivot->FindChild("Close");
   return b != nullptr ? b->GetComponent<engine::Button>() : nullptr;

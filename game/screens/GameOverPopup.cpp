@@ -25,7 +25,7 @@ void GameOverPopup::Init() {
   bestScoreLabel->SetText(ScreenKit::FormatN0(UserDataManager::Instance().data.bestScore));
   curLevelLabel->SetText(ScreenKit::LevelText(LevelManager::curLevel));
   curScoreLabel->SetText("0");
-  const LevelManager* lm = LevelManager::Instance();
+  const LevelManager* lm = LevelManager::TryInstance();
   const int target = lm != nullptr ? lm->levelConfig().targetScore : LevelManager::GetLevelTarget(LevelManager::curLevel);
   curTargetLabel->SetText(ScreenKit::FormatN0(target));
   newBestTag->SetActive(LevelManager::beatRecord);
@@ -36,7 +36,7 @@ void GameOverPopup::Init() {
 
 void GameOverPopup::OnRestartClick() {
   Close();
-  if (GameManager* game = GameManager::Instance()) game->Init();
+  if (GameManager* game = GameManager::TryInstance()) game->Init();
 }
 
 void GameOverPopup::OnPopAnimEnd() {

@@ -97,9 +97,9 @@ void GameScene::Build() {
 }
 
 void GameScene::Connect() {
-  GameManager* game = GameManager::Instance();
-  LevelManager* level = LevelManager::Instance();
-  GameUIManager* ui = GameUIManager::Instance();
+  GameManager* game = GameManager::TryInstance();
+  LevelManager* level = LevelManager::TryInstance();
+  GameUIManager* ui = GameUIManager::TryInstance();
   if (game != nullptr) {
     game->onShowBeginPopup.Add([] {
       if (auto* p = PopupManager::Instance().Show<BeginPopup>()) p->Init();
@@ -125,7 +125,7 @@ void GameScene::Connect() {
     level->onScoreChanged.Add(ui, &GameUIManager::UpdateScoreLabel);
   }
   if (ui->colorSelector != nullptr) ui->colorSelector->onOpen.Add(ui, &GameUIManager::PlaceColorSelector);
-  if (LevelSettlementUI* settlement = LevelSettlementUI::Instance(); settlement != nullptr && ui->scoreReach != nullptr)
+  if (LevelSettlementUI* settlement = LevelSettlementUI::TryInstance(); settlement != nullptr && ui->scoreReach != nullptr)
     settlement->scoreReach = ui->scoreReach->Object();
 }
 

@@ -37,7 +37,7 @@ void GameUIManager::OnAwake() {
 // ---- level start and labels ------------------------------------------------------------------
 
 int GameUIManager::CurrentTarget() {
-  const LevelManager* lm = LevelManager::Instance();
+  const LevelManager* lm = LevelManager::TryInstance();
   return lm != nullptr ? lm->levelConfig().targetScore : LevelManager::GetLevelTarget(LevelManager::curLevel);
 }
 
@@ -147,11 +147,11 @@ void GameUIManager::PropSelect(PropStatus ps) {
 }
 
 void GameUIManager::ClickBomb() {
-  if (GameManager* gm = GameManager::Instance()) gm->SetPropStatus(PropStatus::BOMB);
+  if (GameManager* gm = GameManager::TryInstance()) gm->SetPropStatus(PropStatus::BOMB);
 }
 
 void GameUIManager::ClickBrush() {
-  if (GameManager* gm = GameManager::Instance()) gm->SetPropStatus(PropStatus::BRUSH);
+  if (GameManager* gm = GameManager::TryInstance()) gm->SetPropStatus(PropStatus::BRUSH);
 }
 
 // ---- new record -------------------------------------------------------------------------------

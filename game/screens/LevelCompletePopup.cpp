@@ -30,7 +30,7 @@ void LevelCompletePopup::Init() {
 
 void LevelCompletePopup::OnClickContinueBtn() {
   Close();
-  if (GameManager* game = GameManager::Instance()) game->Init();
+  if (GameManager* game = GameManager::TryInstance()) game->Init();
 }
 
 void LevelCompletePopup::OnPopAnimEnd() {

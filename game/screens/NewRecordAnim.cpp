@@ -17,7 +17,7 @@ void NewRecordAnim::OnEnable() {
   if (group != nullptr) seq.Append(engine::DOFade(group, 0, kOutSeconds));
   seq.AppendCallback([o] {
     o->SetActive(false);
-    if (GameUIManager* ui = GameUIManager::Instance()) ui->OnNewRecordAnimEnd();
+    if (GameUIManager* ui = GameUIManager::TryInstance()) ui->OnNewRecordAnimEnd();
   });
 }
 

@@ -61,8 +61,8 @@ void SettingPopup::OnSoundClick() {
 void SettingPopup::OnContinueClick() { Close(); }
 
 void SettingPopup::OnRestartClick() {
-  GameField* field = GameField::Instance();
-  GameManager* game = GameManager::Instance();
+  GameField* field = GameField::TryInstance();
+  GameManager* game = GameManager::TryInstance();
   if (field == nullptr || !field->IsAllBlockReady() || GameManager::gameStatus != GameStatus::PLAYING) return;
   if (game != nullptr) game->Restart();
   Close();

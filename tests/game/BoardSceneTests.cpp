@@ -75,9 +75,9 @@ class BoardScene : public gametest::GameEngineTest {
 
   void SetLevel(int maxColor, float difficulty) {
     GameConfigManager::Instance().data.levelConfigs = {LevelConfig{1, 0, maxColor, difficulty}};
-    if (LevelManager::Instance() == nullptr) SceneObject::Create("LevelManager")->AddComponent<LevelManager>();
+    if (LevelManager::TryInstance() == nullptr) SceneObject::Create("LevelManager")->AddComponent<LevelManager>();
     LevelManager::curLevel = 1;
-    LevelManager::Instance()->InitLevelConfig();
+    LevelManager::TryInstance()->InitLevelConfig();
   }
 
   static void Frame() { engine::Engine::Instance().RunFrame(); }
@@ -200,7 +200,7 @@ TEST_F(BoardScene, NewBoardEntersBottomRowFirstStaggeredAndIsReadyOnlyWhenAllHav
 
 TEST_F(BoardScene, ANewBoardAtLevelTwoKeepsTheGamesClock) {
   LevelManager::curLevel = 2;
-  LevelManager::Instance()->InitLevelConfig();  // the level manager hands the board its level
+  LevelManager::TryInstance()->InitLevelConfig();  // the level manager hands the board its level
   GameDataManager::Instance().data.gameDuration = 5;
   field->Init();
   field->InitBlocks();
@@ -331,7 +331,9 @@ TEST_F(BoardScene, EveryCollapseOfALevelIsTheBoardRulesFallAndClosingOfColumns) 
     field->CheckMoveDown();
     // While blocks fall the array already holds the fall (with nothing to fall, the columns close
     // at once).
-    if (!ApplyFall(expected).empty()) EXPECT_EQ(field->CellColors(), expected.colors) << "the fall";
+    if (!ApplyFall(expected).empty()) {
+      EXPECT_EQ(field->CellColors(), expected.colors) << "the fall";
+    }
     ASSERT_TRUE(RunUntilReady());
     ApplyCloseColumns(expected);
     EXPECT_EQ(field->CellColors(), expected.colors) << "the closing of columns";

@@ -558,7 +558,7 @@ TEST_P(LevelEndBonus, BlocksLeftAreCountedDownAgainstTheBonus) {
   saved.curScore = c.startScore;
   std::vector<std::pair<int, int>> shown;
   auto record = [&] {
-    LevelSettlementUI* ui = LevelSettlementUI::Instance();
+    LevelSettlementUI* ui = LevelSettlementUI::TryInstance();
     if (ui == nullptr || !ui->remaining->ActiveSelf()) return;
     std::pair<int, int> now{-1, std::stoi(ui->scoreRewardLabel->GetText())};
     const std::string remain = ui->remainBlockLabel->GetText();  // "剩余{0}个"

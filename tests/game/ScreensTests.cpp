@@ -178,7 +178,7 @@ class Screens : public gametest::GameEngineTest {
     engine::SceneGraph::Instance().LoadSceneNow(GameScene::kBuildIndex);
   }
   static bool BoardReady() {
-    return GameField::Instance() != nullptr && GameField::Instance()->IsAllBlockReady() &&
+    return GameField::TryInstance() != nullptr && GameField::TryInstance()->IsAllBlockReady() &&
            GameManager::gameStatus == GameStatus::PLAYING;
   }
   static bool Shown(SceneObject* o) { return o != nullptr && o->ActiveInHierarchy(); }
@@ -205,7 +205,7 @@ TEST_F(Screens, HudShowsTheLevelScoreTargetAndTheBarFromTheSavedGame) {
   UserDataManager::Instance().data.bestScore = 1234567;
   LoadGameScene();
   ASSERT_TRUE(RunUntil(BoardReady));
-  GameUIManager* ui = GameUIManager::Instance();
+  GameUIManager* ui = GameUIManager::TryInstance();
   ASSERT_NE(ui, nullptr);
   EXPECT_EQ(ui->curLevelLabel->GetText(), "3");
   EXPECT_EQ(ui->curScoreLabel->GetText(), "6,000");
@@ -216,14 +216,14 @@ TEST_F(Screens, HudShowsTheLevelScoreTargetAndTheBarFromTheSavedGame) {
   EXPECT_FALSE(ui->IsShowEffReach());
 
   // The target reached: the marker lights and its effect plays once in the level.
-  LevelManager::Instance()->AddScore(2600);
+  LevelManager::TryInstance()->AddScore(2600);
   EXPECT_EQ(ui->curScoreLabel->GetText(), "8,600");
   EXPECT_FLOAT_EQ(ui->scoreSlider->Value(), 1.f);
   EXPECT_TRUE(ui->scoreReach->Interactable());
   EXPECT_TRUE(ui->IsShowEffReach());
   EXPECT_TRUE(ui->effReach->IsEmitting());
   ui->effReach->Stop();
-  LevelManager::Instance()->AddScore(10);
+  LevelManager::TryInstance()->AddScore(10);
   EXPECT_FALSE(ui->effReach->IsEmitting()) << "the target effect plays once per level";
   // A new level start lets it play again.
   ui->Init();
@@ -233,7 +233,7 @@ TEST_F(Screens, HudShowsTheLevelScoreTargetAndTheBarFromTheSavedGame) {
 TEST_F(Screens, LevelOneStartsWithAnEmptyBarAndAnUnlitMarker) {
   LoadGameScene();
   ASSERT_TRUE(RunUntil(BoardReady));
-  GameUIManager* ui = GameUIManager::Instance();
+  GameUIManager* ui = GameUIManager::TryInstance();
   EXPECT_EQ(ui->curLevelLabel->GetText(), "1");
   EXPECT_EQ(ui->targetScoreLabel->GetText(), "2,000");
   EXPECT_FLOAT_EQ(ui->scoreSlider->Value(), 0.f);
@@ -244,7 +244,7 @@ TEST_F(Screens, LevelOneStartsWithAnEmptyBarAndAnUnlitMarker) {
 TEST_F(Screens, PropMarksRaiseOnlyTheSelectedBombOrBrush) {
   LoadGameScene();
   ASSERT_TRUE(RunUntil(BoardReady));
-  GameUIManager* ui = GameUIManager::Instance();
+  GameUIManager* ui = GameUIManager::TryInstance();
   ASSERT_EQ(ui->propSelect.size(), 2u);
   auto state = [&](int i) { return std::make_pair(ui->propSelect[i]->ActiveSelf(), ui->propSelect[i]->Parent()->LocalPosition().y); };
   ui->PropSelect(PropStatus::BOMB);
@@ -264,8 +264,8 @@ TEST_F(Screens, PropMarksRaiseOnlyTheSelectedBombOrBrush) {
 TEST_F(Screens, ANegativeScorePopDriftsUpFadesAndGoesBackToThePool) {
   LoadGameScene();
   ASSERT_TRUE(RunUntil(BoardReady));
-  GameUIManager* ui = GameUIManager::Instance();
-  Block* block = GameField::Instance()->BlockAt({3, 3});
+  GameUIManager* ui = GameUIManager::TryInstance();
+  Block* block = GameField::TryInstance()->BlockAt({3, 3});
   ASSERT_NE(block, nullptr);
   ui->PopScore(-100, block);
   PopScore* pop = nullptr;
@@ -293,9 +293,9 @@ TEST_F(Screens, ANegativeScorePopDriftsUpFadesAndGoesBackToThePool) {
 TEST_F(Screens, TheColourSelectorStaysOnTheScreenAtTheBoardsEdges) {
   LoadGameScene();
   ASSERT_TRUE(RunUntil(BoardReady));
-  GameUIManager* ui = GameUIManager::Instance();
+  GameUIManager* ui = GameUIManager::TryInstance();
   for (int x : {0, 7, 4}) {
-    Block* block = GameField::Instance()->BlockAt({x, 4});
+    Block* block = GameField::TryInstance()->BlockAt({x, 4});
     ASSERT_NE(block, nullptr);
     ui->ShowColorSelector(block);
     EXPECT_TRUE(ui->IsColorSelectorShown());
