@@ -6,6 +6,8 @@
 //   4. the time service, then the scenes: build index 0 loads and, before its first frame, the
 //      game's start-up runs (AppInit::InitApp)
 //   5. run: the frame loop in a window, or the headless driver's script
+// In the browser the page is the window: the data folder is the page's persistent folder, the
+// page's JavaScript bridge answers the plugin calls, and the frame loop runs by animation frames.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,7 +15,12 @@
 
 #include "app/AppOptions.h"
 #include "app/AppScenes.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/WebPlugin.h"
+#include "engine/store/BrowserStorage.h"
+#else
 #include "app/standin/DesktopPlugin.h"
+#endif
 #include "engine/app/Engine.h"
 #include "engine/app/EngineServices.h"
 #include "engine/core/Assets.h"
@@ -44,9 +51,14 @@ int main(int argc, char** argv) {
   // 2. Folders and seed.
   if (!opt.assetsDir.empty()) engine::Assets::SetRoot(opt.assetsDir);
   if (!opt.settingsDir.empty()) engine::Assets::SetSettingsDir(opt.settingsDir);
+#ifdef __EMSCRIPTEN__
+  if (opt.dataDir.empty()) opt.dataDir = engine::BrowserStorage::kDataDir;
+#endif
   const std::string dataDir = engine::DataDir::Resolve(opt.dataDir);
   engine::SaveStore::Open(dataDir);
-  engine::TextureCache::SetDiskCacheDir(dataDir + "/cache/art");
+#ifndef __EMSCRIPTEN__
+  engine::TextureCache::SetDiskCacheDir(dataDir + "/cache/art");  // the browser keeps rasters in memory only
+#endif
   engine::Random::Global().Seed(opt.seed ? *opt.seed : engine::Random::SeedFromClock());
   if (opt.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
 
@@ -66,10 +78,14 @@ int main(int argc, char** argv) {
   // landed on the interface.
   engine::EventSystem::Instance().worldPressUnderUI = true;
   NimboFramework::PlatformManager::SetEditor(opt.editor);
+#ifdef __EMSCRIPTEN__
+  WebPlugin::Install();
+#else
   standin::StandInOptions plugin;
   plugin.platformDataFile = opt.platformData;
   plugin.dataDir = dataDir;
   standin::DesktopPlugin::Install(plugin);
+#endif
 
   // 4. The time service, the start scene, then the game's start-up before the first frame.
   if (!opt.sample) NimboFramework::TimeManager::Initialize();
@@ -94,7 +110,9 @@ int main(int argc, char** argv) {
   }
   if (!engine.QuitRequested()) engine.RequestQuit();
   engine::UninstallEngineServices();
+#ifndef __EMSCRIPTEN__
   standin::DesktopPlugin::Uninstall();
+#endif
   engine.Shutdown();
   engine::SaveStore::CloseDefault();
   return code;

@@ -13,6 +13,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql
 )
+# The browser build and its test: emcc, the libraries' sources (dpkg-dev, tcl for SQLite's
+# amalgamation), the font subsetter and Debian's Chromium (no browser download).
+packages+=(emscripten dpkg-dev tcl fonttools chromium)
 # The load figures compare the server with nginx under wrk; only that measurement needs them.
 if [ "${NIMBO_LOAD_TOOLS:-0}" = 1 ]; then
   packages+=(wrk nginx-light)
@@ -24,7 +27,23 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# npm comes with some node installations; Debian's package only where there is none.
+command -v npm >/dev/null || missing+=(npm)
+
+# The browser test's driver (playwright-core, as pinned in tests/web/package-lock.json), which
+# drives the installed Chromium and downloads no browser.
+install_web_driver() {
+  local dir
+  dir="$(cd "$(dirname "$0")/../tests/web" && pwd)"
+  [ -d "$dir/node_modules/playwright-core" ] && return 0
+  echo "installing the browser test's driver into tests/web/node_modules"
+  (cd "$dir" && npm ci --no-audit --no-fund --silent)
+}
+
+if [ ${#missing[@]} -eq 0 ]; then
+  install_web_driver
+  exit 0
+fi
 
 echo "installing: ${missing[*]}"
 SUDO=""
@@ -32,3 +51,4 @@ SUDO=""
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get -o DPkg::Lock::Timeout=300 update -qq
 $SUDO apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+install_web_driver

@@ -205,7 +205,9 @@ using testsupport::RefusingPort;
 // ---- 5. FrameworkTest -------------------------------------------------------------------------
 
 inline std::string TestSettingsDir() {
-  return (std::filesystem::path(__FILE__).parent_path() / "data").string();
+  // From the build's absolute test data folder: __FILE__ is relative when ccache rewrites paths
+  // (CCACHE_BASEDIR), and the tests run from another folder.
+  return (std::filesystem::path(NIMBO_TEST_DATA).parent_path() / "framework" / "data").string();
 }
 
 class FrameworkTest : public ::testing::Test {
