@@ -205,9 +205,8 @@ using testsupport::RefusingPort;
 // ---- 5. FrameworkTest -------------------------------------------------------------------------
 
 inline std::string TestSettingsDir() {
-  // From the build's absolute test data folder: __FILE__ is relative when ccache rewrites paths
-  // (CCACHE_BASEDIR), and the tests run from another folder.
-  return (std::filesystem::path(NIMBO_TEST_DATA).parent_path() / "framework" / "data").string();
+  // not __FILE__: with ccache's base folder set, that path is relative to the build folder
+  return std::string(NIMBO_TESTS_DIR) + "/framework/data";
 }
 
 class FrameworkTest : public ::testing::Test {

@@ -8,6 +8,7 @@
 //   3. a whole first game: menu, tutorial, passed levels with their bonus, a failed level,
 //      game over, a new game
 //   4. quitting in the middle of a level and starting again
+//   5. a settled menu and a settled board: nothing redrawn, the loop may sleep
 //
 // Screenshots go to the test's folder; with NIMBO_SCREENSHOT_DIR set they are copied there.
 #include <gtest/gtest.h>
@@ -25,81 +26,16 @@
 #include <vector>
 
 #include "engine/json/Json.h"
+#include "support/GameProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::Json;
 
-// ---- 1. the program ---------------------------------------------------------------------------
+// ---- 1. the program: support/GameProcess.h ----------------------------------------------------
 
-class GameProcess {
- public:
-  GameProcess(const std::vector<std::string>& args, const std::string& stderrFile) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      FILE* err = std::fopen(stderrFile.c_str(), "w");
-      if (err != nullptr) dup2(fileno(err), 2);
-      close(in[1]);
-      close(out[0]);
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      setenv("SDL_VIDEODRIVER", "offscreen", 1);
-      setenv("SDL_AUDIODRIVER", "dummy", 1);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    to_ = fdopen(in[1], "w");
-    from_ = fdopen(out[0], "r");
-  }
-  ~GameProcess() {
-    if (pid_ > 0 && !waited_) {
-      kill(pid_, SIGKILL);
-      Wait();
-    }
-  }
-  // Sends one command and returns its answer line, parsed (null when the program has gone).
-  Json Send(const Json& command) {
-    if (to_ == nullptr) return Json();
-    const std::string line = command.dump() + "\n";
-    std::fputs(line.c_str(), to_);
-    std::fflush(to_);
-    char* buf = nullptr;
-    size_t cap = 0;
-    ssize_t n = getline(&buf, &cap, from_);
-    std::string answer = n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
-    free(buf);
-    auto j = engine::ParseJson(answer);
-    return j ? *j : Json();
-  }
-  // Closes the command pipe and waits for the exit code.
-  int Finish() {
-    if (to_ != nullptr) std::fclose(to_);
-    to_ = nullptr;
-    return Wait();
-  }
-
- private:
-  int Wait() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    waited_ = true;
-    if (from_ != nullptr) std::fclose(from_);
-    from_ = nullptr;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  pid_t pid_ = -1;
-  bool waited_ = false;
-  FILE* to_ = nullptr;
-  FILE* from_ = nullptr;
-};
+using support::GameProcess;
 
 // ---- 2. the scenario's settings and the board reading ------------------------------------------
 
@@ -415,6 +351,33 @@ TEST_F(GameScenario, QuitInTheMiddleOfALevelAndTheSameGameComesBack) {
   EXPECT_EQ(after["propStatus"], "BOMB");
   EXPECT_EQ(after["board"], before["board"]);
   EXPECT_EQ(after["status"], "PLAYING");
+  Cmd(*p, {{"cmd", "quit"}});
+  EXPECT_EQ(p->Finish(), 0);
+}
+
+// ---- 5. still screens -------------------------------------------------------------------------
+
+TEST_F(GameScenario, ASettledMenuAndASettledBoardAskForNoRedrawFor10Seconds) {
+  WriteConfig(1500);
+  FinishTutorialByDefault();
+  auto p = Start(11);
+  // The menu: its title blocks bob a few times, then rest.
+  Cmd(*p, {{"cmd", "waitStill"}, {"timeout", 30}});
+  Json menu = Cmd(*p, {{"cmd", "watch"}, {"seconds", 10}});
+  EXPECT_EQ(menu["redrawn"], 0) << menu.dump();
+  EXPECT_LT(menu["awake"].get<int>(), 60) << "a timed wake-up now and then, not every frame: " << menu.dump();
+  // A board waiting for a tap: the idle hint comes, pulses a few times and holds.
+  Press(*p, "OnStartGameClick");
+  ASSERT_TRUE(WaitFor(*p, "game.isAllBlockReady", true));
+  Wait(*p, 15);
+  EXPECT_FALSE(Game(*p)["hint"].empty()) << "the hint shows on a waiting board";
+  Json board = Cmd(*p, {{"cmd", "watch"}, {"seconds", 10}});
+  EXPECT_EQ(board["redrawn"], 0) << board.dump();
+  EXPECT_LT(board["awake"].get<int>(), 60) << board.dump();
+  // Cell numbers outside the board are refused, not wrapped.
+  Json far = p->Send({{"cmd", "tapCell"}, {"x", 2147483648LL}, {"y", 0}});
+  EXPECT_EQ(far["ok"], false) << far.dump();
+  EXPECT_NE(far.value("error", "").find("\"x\" needs a whole number from 0 to"), std::string::npos) << far.dump();
   Cmd(*p, {{"cmd", "quit"}});
   EXPECT_EQ(p->Finish(), 0);
 }
