@@ -116,7 +116,9 @@ async function main() {
     // 1. Load, first frame, start.
     await page.goto(server.url);
     let d = await waitForGame(page, 'the login menu', g => objectWithText(g, '开始游戏'), 60);
-    const firstFrame = logs.map(l => l.match(/first frame drawn (\d+) ms/)).find(Boolean);
+    const firstFrameLine = () => logs.map(l => l.match(/first frame drawn (\d+) ms/)).find(Boolean);
+    for (let i = 0; i < 100 && !firstFrameLine(); i++) await page.waitForTimeout(100);
+    const firstFrame = firstFrameLine();
     console.log(`figure: first frame drawn ${firstFrame ? firstFrame[1] : '?'} ms after the page began to load`);
     check('the page draws the login menu', true);
     await touch(page, d, objectWithText(d, '开始游戏').screen);
