@@ -20,6 +20,9 @@ class GameScene {
 
   static void Register();
   static void Build();
+  // News upward: the play flow's and the board's events reach the head-up display and the
+  // popups of the scene (called by Build once everything is made).
+  static void Connect();
 
   // The main camera of a scene: orthographic 6.4, the design area kept visible.
   static engine::Camera* MakeMainCamera(engine::Color background);
