@@ -16,9 +16,9 @@ build: deps
 run: build
 	./$(BUILD)/nimbo-blocks $(ARGS)
 
-# The browser build is built (and so checked) with the tests.
+# The tests include the browser test, so the browser build comes first.
 test: deps web
-	@cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNIMBO_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNIMBO_SANITIZE=ON -DNIMBO_WEB_DIR="$(abspath $(WEB_BUILD))" >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
 	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 

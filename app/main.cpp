@@ -17,6 +17,7 @@
 #include "app/AppScenes.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web/WebPlugin.h"
+#include "backend/GwServerManager.h"
 #include "engine/store/BrowserStorage.h"
 #else
 #include "app/standin/DesktopPlugin.h"
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
   NimboFramework::PlatformManager::SetEditor(opt.editor);
 #ifdef __EMSCRIPTEN__
   WebPlugin::Install();
+  // The backend is the one that served the page (gwnet-server --web), at the page's own origin.
+  Gwnet::GwServerManager::UseAddress(WebPlugin::PageOrigin() + "/", false);
 #else
   standin::StandInOptions plugin;
   plugin.platformDataFile = opt.platformData;

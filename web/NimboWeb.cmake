@@ -49,7 +49,7 @@ foreach(f ${desktop_only})
   list(REMOVE_ITEM web_srcs ${CMAKE_SOURCE_DIR}/${f})
 endforeach()
 file(GLOB app_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
-file(GLOB sample_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/sample/*.cpp)
+file(GLOB sample_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/sample/*.cpp)
 
 # ---- the font -----------------------------------------------------------------------------
 set(web_font ${CMAKE_BINARY_DIR}/fonts/NimboCJK.ttf)

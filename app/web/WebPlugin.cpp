@@ -22,6 +22,14 @@ EM_JS(char*, nimbo_bridge_call, (const char* cls, const char* method, const char
   return p;
 });
 
+EM_JS(char*, nimbo_page_origin, (), {
+  const origin = location.origin;
+  const n = lengthBytesUTF8(origin) + 1;
+  const p = _malloc(n);
+  stringToUTF8(origin, p, n);
+  return p;
+});
+
 namespace {
 
 std::string CallBridge(const std::string& cls, const std::string& method, const engine::NativeArgs& args) {
@@ -41,6 +49,13 @@ WebPlugin g_plugin;
 }  // namespace
 
 void WebPlugin::Install() { engine::NativeBridge::Instance().SetPlugin(&g_plugin); }
+
+std::string WebPlugin::PageOrigin() {
+  char* origin = nimbo_page_origin();
+  std::string text = origin ? origin : "";
+  std::free(origin);
+  return text;
+}
 
 void WebPlugin::Call(const std::string& cls, const std::string& method, const engine::NativeArgs& args) {
   CallBridge(cls, method, args);

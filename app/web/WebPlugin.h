@@ -11,6 +11,8 @@
 class WebPlugin : public engine::NativePlugin {
  public:
   static void Install();
+  // The page's origin ("http://127.0.0.1:8080"): the backend that served the page answers there.
+  static std::string PageOrigin();
 
   void Call(const std::string& cls, const std::string& method, const engine::NativeArgs& args) override;
   bool CallBool(const std::string& cls, const std::string& method, const engine::NativeArgs& args) override;
