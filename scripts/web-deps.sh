@@ -81,35 +81,54 @@ build() {  # name, source dir, cmake options...
 }
 
 # 4. The libraries, each with only what the game uses. -sUSE_SDL=0 keeps emcc from putting its
-# own SDL 1 headers first on the include path.
-build SDL2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
-build SDL2_image "$(srcdir libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
-  -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON \
-  -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON \
-  -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF \
-  -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF \
-  -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
-build freetype "$(srcdir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-build SDL2_ttf "$(srcdir libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
-build SDL2_mixer "$(srcdir libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
-  -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
-  -DSDL2MIXER_WAVE=ON
-
+# own SDL 1 headers first on the include path. A configure step runs one check after another on
+# one core, so independent libraries build side by side: SDL2 beside FreeType and SQLite, then the
+# three SDL libraries together.
+sdl2() { build SDL2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF; }
+freetype() {
+  build freetype "$(srcdir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
+sdl2_image() {
+  build SDL2_image "$(srcdir libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
+    -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON \
+    -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON \
+    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF \
+    -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF \
+    -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+}
+sdl2_ttf() { build SDL2_ttf "$(srcdir libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF; }
+sdl2_mixer() {
+  build SDL2_mixer "$(srcdir libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
+    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
+    -DSDL2MIXER_WAVE=ON
+}
 # SQLite: the amalgamation made by its own build (tclsh), compiled alone; the browser runs one
 # thread and loads no extensions.
-say "building SQLite"
-(
-  cd "$root/build" && mkdir -p sqlite && cd sqlite
-  "$(srcdir sqlite3)/configure" --disable-tcl --disable-readline >config.log 2>&1 &&
-    make sqlite3.c >make.log 2>&1
-) || { tail -30 "$root/build/sqlite/make.log" >&2; say "SQLite's amalgamation failed"; exit 1; }
-emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
-  -c "$root/build/sqlite/sqlite3.c" -o "$root/build/sqlite/sqlite3.o"
-mkdir -p "$prefix/include" "$prefix/lib"
-emar rcs "$prefix/lib/libsqlite3.a" "$root/build/sqlite/sqlite3.o"
-cp "$root/build/sqlite/sqlite3.h" "$prefix/include/"
+sqlite() {
+  say "building SQLite"
+  (
+    cd "$root/build" && mkdir -p sqlite && cd sqlite
+    "$(srcdir sqlite3)/configure" --disable-tcl --disable-readline >config.log 2>&1 &&
+      make sqlite3.c >make.log 2>&1
+  ) || { tail -30 "$root/build/sqlite/make.log" >&2; say "SQLite's amalgamation failed"; exit 1; }
+  emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+    -c "$root/build/sqlite/sqlite3.c" -o "$root/build/sqlite/sqlite3.o"
+  mkdir -p "$prefix/include" "$prefix/lib"
+  emar rcs "$prefix/lib/libsqlite3.a" "$root/build/sqlite/sqlite3.o"
+  cp "$root/build/sqlite/sqlite3.h" "$prefix/include/"
+}
+# Runs each named step in the background and fails when any of them failed.
+side_by_side() {
+  local pids=() failed=0
+  for step in "$@"; do ( $step ) & pids+=($!); done
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  [ "$failed" -eq 0 ] || { say "a library failed to build; see the message above"; exit 1; }
+}
+freetype_then_sqlite() { freetype && sqlite; }
+side_by_side sdl2 freetype_then_sqlite
+side_by_side sdl2_image sdl2_ttf sdl2_mixer
 
 # 5. Keep only the result.
 rm -rf "$root/src" "$root/build"
