@@ -3,7 +3,8 @@
 //   2. choose the data, assets and settings folders; seed the random source
 //   3. open the window (or the off-screen device when headless) and connect the services; the
 //      desktop stand-in for the phone plugin answers the bridge
-//   4. the time service, then the scenes: build index 0 loads and, before its first frame, the
+//   4. the backend (the one named, none, or the embedded one starting on its own thread), the
+//      time service, then the scenes: build index 0 loads and, before its first frame, the
 //      game's start-up runs (AppInit::InitApp)
 //   5. run: the frame loop in a window, or the headless driver's script
 // In the browser the page is the window: the data folder is the page's persistent folder, the
@@ -15,11 +16,13 @@
 
 #include "app/AppOptions.h"
 #include "app/AppScenes.h"
+#include "backend/GwBackendStatus.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web/WebPlugin.h"
 #include "backend/GwServerManager.h"
 #include "engine/store/BrowserStorage.h"
 #else
+#include "app/EmbeddedBackend.h"
 #include "app/standin/DesktopPlugin.h"
 #endif
 #include "engine/app/Engine.h"
@@ -27,6 +30,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Assets.h"
 #include "engine/driver/HeadlessDriver.h"
+#include "engine/json/Json.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/store/DataDir.h"
@@ -36,6 +40,11 @@
 #include "framework/platform/PlatformManager.h"
 #include "framework/time/TimeManager.h"
 #include "game/screens/AppInit.h"
+
+namespace {
+// How long the requests of the quit handling may take before the process ends.
+constexpr double kQuitRequestSeconds = 1;
+}  // namespace
 
 int main(int argc, char** argv) {
   // 1. Command line.
@@ -84,8 +93,6 @@ int main(int argc, char** argv) {
   NimboFramework::PlatformManager::SetEditor(opt.editor);
 #ifdef __EMSCRIPTEN__
   WebPlugin::Install();
-  // The backend is the one that served the page (gwnet-server --web), at the page's own origin.
-  Gwnet::GwServerManager::UseAddress(WebPlugin::PageOrigin() + "/", false);
 #else
   standin::StandInOptions plugin;
   plugin.platformDataFile = opt.platformData;
@@ -93,7 +100,18 @@ int main(int argc, char** argv) {
   standin::DesktopPlugin::Install(plugin);
 #endif
 
-  // 4. The time service, the start scene, then the game's start-up before the first frame.
+  // 4. The backend, the time service, the start scene, then the game's start-up before the first
+  //    frame.
+  if (!opt.sample) {
+#ifdef __EMSCRIPTEN__
+    // The backend is the one that served the page (gwnet-server --web), at the page's origin.
+    Gwnet::GwServerManager::UseAddress(WebPlugin::PageOrigin() + "/", false);
+#else
+    if (!opt.backend) EmbeddedBackend::Start(dataDir);
+    else EmbeddedBackend::Use(*opt.backend == "off" ? std::string() : *opt.backend, false);
+#endif
+    engine::HeadlessDriver::Instance().AddDumpSection("backend", [] { return Gwnet::GwBackendStatus::Dump(); });
+  }
   if (!opt.sample) NimboFramework::TimeManager::Initialize();
   RegisterAppScenes(opt);
   engine::SceneGraph::Instance().LoadSceneNow(0);

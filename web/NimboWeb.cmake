@@ -49,6 +49,8 @@ foreach(f ${desktop_only})
   list(REMOVE_ITEM web_srcs ${CMAKE_SOURCE_DIR}/${f})
 endforeach()
 file(GLOB app_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
+# The backend inside the game runs on threads of its own: the page uses the one that served it.
+list(REMOVE_ITEM app_srcs ${CMAKE_SOURCE_DIR}/app/EmbeddedBackend.cpp)
 file(GLOB sample_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/sample/*.cpp)
 
 # ---- the font -----------------------------------------------------------------------------
