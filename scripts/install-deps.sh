@@ -12,6 +12,7 @@ packages=(
   fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql
+  libsodium-dev libjs-chart.js chromium nodejs
 )
 # The browser build and its test: emcc, the libraries' sources (dpkg-dev, tcl for SQLite's
 # amalgamation), the font subsetter and Debian's Chromium (no browser download).
@@ -27,28 +28,32 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-# npm comes with some node installations; Debian's package only where there is none.
-command -v npm >/dev/null || missing+=(npm)
+# npm comes with some builds of nodejs and is a package of its own in Debian's
+command -v npm >/dev/null 2>&1 || missing+=(npm)
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get -o DPkg::Lock::Timeout=300 update -qq
+  $SUDO apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The console's browser tests drive Debian's Chromium with playwright-core, pinned by the
+# committed package-lock.json; it downloads no browser of its own.
+console_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/console"
+if [ ! -f "$console_tests/node_modules/playwright-core/package.json" ] ||
+   [ "$console_tests/package-lock.json" -nt "$console_tests/node_modules/.package-lock.json" ]; then
+  echo "installing the console tests' packages (npm ci)"
+  (cd "$console_tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+fi
 
 # The browser test's driver (playwright-core, as pinned in tests/web/package-lock.json), which
 # drives the installed Chromium and downloads no browser.
-install_web_driver() {
-  local dir
-  dir="$(cd "$(dirname "$0")/../tests/web" && pwd)"
-  [ -d "$dir/node_modules/playwright-core" ] && return 0
-  echo "installing the browser test's driver into tests/web/node_modules"
-  (cd "$dir" && npm ci --no-audit --no-fund --silent)
-}
-
-if [ ${#missing[@]} -eq 0 ]; then
-  install_web_driver
-  exit 0
+web_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+if [ ! -f "$web_tests/node_modules/playwright-core/package.json" ] ||
+   [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
+  echo "installing the browser test's driver (npm ci)"
+  (cd "$web_tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 fi
-
-echo "installing: ${missing[*]}"
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get -o DPkg::Lock::Timeout=300 update -qq
-$SUDO apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-install_web_driver

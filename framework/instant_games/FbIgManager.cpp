@@ -6,7 +6,6 @@
 #include "engine/util/Log.h"
 #include "framework/instant_games/FbIgSetting.h"
 #include "framework/platform/AndroidHelper.h"
-#include "framework/platform/PlatformEvent.h"
 #include "framework/platform/PlatformManager.h"
 
 namespace NimboFramework {
@@ -50,10 +49,10 @@ bool OnTheGamesPlatform() { return PlatformManager::IsFbIg(); }
 }  // namespace
 
 engine::Event<const std::string&> FbIgManager::onGetLeaderboard =
-    PlatformEvent::WithOneListenerThatDoesNothing<const std::string&>();
+    engine::Event<const std::string&>::WithOneListenerThatDoesNothing();
 engine::Event<const std::string&, const std::string&> FbIgManager::onGetPlayerData =
-    PlatformEvent::WithOneListenerThatDoesNothing<const std::string&, const std::string&>();
-engine::Event<> FbIgManager::onPause = PlatformEvent::WithOneListenerThatDoesNothing<>();
+    engine::Event<const std::string&, const std::string&>::WithOneListenerThatDoesNothing();
+engine::Event<> FbIgManager::onPause = engine::Event<>::WithOneListenerThatDoesNothing();
 
 // ---- operations -----------------------------------------------------------------------------
 

@@ -3,13 +3,13 @@
 namespace NimboFramework {
 
 engine::Event<LoginType, const std::string&> PlatformEvent::loginEvent =
-    PlatformEvent::WithOneListenerThatDoesNothing<LoginType, const std::string&>();
-engine::Event<> PlatformEvent::updateDataEvent = PlatformEvent::WithOneListenerThatDoesNothing<>();
-engine::Event<> PlatformEvent::lunchFromGC = PlatformEvent::WithOneListenerThatDoesNothing<>();
-engine::Event<float> PlatformEvent::withdrawSuccessEvent = PlatformEvent::WithOneListenerThatDoesNothing<float>();
+    engine::Event<LoginType, const std::string&>::WithOneListenerThatDoesNothing();
+engine::Event<> PlatformEvent::updateDataEvent = engine::Event<>::WithOneListenerThatDoesNothing();
+engine::Event<> PlatformEvent::lunchFromGC = engine::Event<>::WithOneListenerThatDoesNothing();
+engine::Event<float> PlatformEvent::withdrawSuccessEvent = engine::Event<float>::WithOneListenerThatDoesNothing();
 engine::Event<const std::string&> PlatformEvent::billingSuccessEvent =
-    PlatformEvent::WithOneListenerThatDoesNothing<const std::string&>();
+    engine::Event<const std::string&>::WithOneListenerThatDoesNothing();
 engine::Event<const std::string&> PlatformEvent::billingFailEvent =
-    PlatformEvent::WithOneListenerThatDoesNothing<const std::string&>();
+    engine::Event<const std::string&>::WithOneListenerThatDoesNothing();
 
 }  // namespace NimboFramework

@@ -18,14 +18,6 @@ namespace NimboFramework {
 
 class PlatformEvent {
  public:
-  // A new event holding one listener that does nothing (the adapters' events start this way).
-  template <class... Args>
-  static engine::Event<Args...> WithOneListenerThatDoesNothing() {
-    engine::Event<Args...> event;
-    event.Add([](Args...) {});
-    return event;
-  }
-
   static engine::Event<LoginType, const std::string&> loginEvent;
   static engine::Event<> updateDataEvent;
   static engine::Event<> lunchFromGC;
