@@ -24,8 +24,8 @@ class FbIgTest : public fwtest::FrameworkTest {
   void SetUp() override {
     fwtest::FrameworkTest::SetUp();
     engine::NativeBridge::Instance().SetPlugin(&plugin_);
-    PlatformManager::Instance()->Init();
-    fbig_ = FbIgManager::Instance();
+    PlatformManager::Instance().Init();
+    fbig_ = &FbIgManager::Instance();
     FbIgManager::onGetLeaderboard.Add([this](const std::string& text) { leaderboards_.push_back(text); }, this);
     FbIgManager::onGetPlayerData.Add(
         [this](const std::string& key, const std::string& value) { playerData_.emplace_back(key, value); }, this);
@@ -157,7 +157,7 @@ TEST_F(FbIgTest, ALeaderboardIndexOrShareIdTheAssetLacksSendsNothing) {
 // ---- data manager ---------------------------------------------------------------------------
 
 TEST_F(FbIgTest, TheDataManagerWritesOnlyWhenAskedTo) {
-  FbIgDataManager* manager = FbIgDataManager::Instance();
+  FbIgDataManager* manager = &FbIgDataManager::Instance();
   engine::Engine::Instance().SetPaused(true);
   engine::Engine::Instance().RequestQuit();
   EXPECT_FALSE(Store().Exists("FbIgData"));
