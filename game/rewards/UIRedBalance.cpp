@@ -1,0 +1,87 @@
+#include "game/rewards/UIRedBalance.h"
+
+#include "backend/GwDataManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/core/UpdateManager.h"
+#include "framework/popup/PopupManager.h"
+#include "game/rewards/RedFormat.h"
+#include "game/rewards/WithdrawPopup.h"
+#include "game/screens/ScreenKit.h"
+
+namespace NimboBlocks {
+
+namespace {
+int32_t TotalCash() {
+  Gwnet::GwDataManager* gw = Gwnet::GwDataManager::Instance();
+  return gw != nullptr ? gw->data.totalCash : 0;
+}
+}  // namespace
+
+void UIRedBalance::OnUpdate() {
+  if (balanceLabel != nullptr) balanceLabel->SetText(RedFormat::Yuan(TotalCash()));
+}
+
+void UIRedBalance::AddCash(int32_t amount) {
+  if (addLabel != nullptr) {
+    // 1. The flash's text, visible.
+    addLabel->Object()->SetActive(true);
+    addLabel->SetText("+" + RedFormat::Yuan(amount));
+    // 2. Whatever flash was still fading goes back to its start.
+    engine::TweenManager::Instance().RewindAll(static_cast<engine::ColorTarget*>(addLabel));
+    engine::TweenManager::Instance().KillAll(static_cast<engine::ColorTarget*>(addLabel));
+    // 3. Opaque at once, then a fade over 2 s.
+    engine::Text* label = addLabel;
+    engine::DOFade(label, 1, 0).OnComplete([label] { engine::DOFade(label, 0, kAddFade).SetEase(engine::Ease::InOutCirc); });
+  }
+  // 4. The balance.
+  OnUpdate();
+}
+
+void UIRedBalance::OnClickWithdrawBtn() { NimboFramework::PopupManager::Instance()->Show<WithdrawPopup>(); }
+
+void UIRedBalance::OnEnable() { NimboFramework::UpdateManager::Instance()->AddEvent(this, &UIRedBalance::OnUpdate); }
+
+void UIRedBalance::OnDisable() {
+  if (auto* tick = NimboFramework::UpdateManager::Instance()) tick->RemoveEvent(this, &UIRedBalance::OnUpdate);
+}
+
+void UIRedBalance::OnStart() { OnUpdate(); }
+
+UIRedBalance* UIRedBalance::Build(engine::SceneObject* parent, float x, float y) {
+  engine::SceneObject* root = ScreenKit::Element("RedBalance", parent, {x, y}, {250, 60});
+  auto* balance = root->AddComponent<UIRedBalance>();
+  // The pill with the balance, the envelope icon over its left end.
+  engine::Image* pill = ScreenKit::Picture("BalancePill", root, {-20, 0}, {190, 50}, "art/game/balance_pill.svg",
+                                           engine::Color::FromRgb(0x7a1018));
+  pill->SetRaycastTarget(false);
+  balance->balanceLabel = ScreenKit::Label("BalanceLabel", root, {-8, 1}, {130, 44}, "0", 30, engine::Color::FromRgb(0xffd23f));
+  balance->balanceLabel->SetWrap(false);
+  engine::TextStyle s = balance->balanceLabel->Style();
+  s.bold = true;
+  balance->balanceLabel->SetStyle(s);
+  balance->redImage = ScreenKit::Picture("RedImage", root, {-105, 2}, {44, 53}, "art/game/envelope_icon.svg",
+                                         engine::Color::FromRgb(0xd8262e));
+  balance->redImage->SetRaycastTarget(false);
+  // The withdraw button at the pill's right end.
+  engine::Button* withdraw = ScreenKit::MakeButton("WithdrawBtn", root, {95, 0}, {84, 44}, "art/ui/btn_pill.svg",
+                                                   engine::Color::FromRgb(0x7f6fe0), "OnClickWithdrawBtn", "提现", 24);
+  withdraw->onClick.Add([balance] { balance->OnClickWithdrawBtn(); });
+  // The flash of the amount added, over the pill.
+  balance->addLabel = ScreenKit::Label("AddLabel", root, {-8, 40}, {160, 40}, "+0", 30, engine::Color::FromRgb(0xffd23f));
+  balance->addLabel->SetWrap(false);
+  s = balance->addLabel->Style();
+  s.bold = true;
+  s.outline = 2;
+  s.outlineColor = engine::Color::FromRgb(0x7a1018);
+  balance->addLabel->SetStyle(s);
+  balance->addLabel->Object()->SetActive(false);
+  return balance;
+}
+
+}  // namespace NimboBlocks
