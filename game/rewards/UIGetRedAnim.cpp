@@ -35,6 +35,7 @@ void UIGetRedAnim::Show(int32_t amount) {
   // 1. The sound, the amount, the envelope.
   NimboFramework::AudioManager::Instance()->PlaySound("kRedGet");
   _amount = amount;
+  _inFlight += amount;
   StopRoutine(_count);
   StopRoutine(_timeline);
   getRedAnim->SetActive(true);
@@ -88,7 +89,13 @@ engine::Routine UIGetRedAnim::CoinFlight() {
     }
     co_await engine::WaitForSeconds(kCoinInterval);
   }
+  _inFlight = 0;
   if (UIRedBalance* balance = UIRedBalance::Instance()) balance->AddCash(_amount);
+  _flying = false;
+}
+
+void UIGetRedAnim::OnDisable() {
+  _inFlight = 0;
   _flying = false;
 }
 
@@ -99,9 +106,9 @@ UIGetRedAnim* UIGetRedAnim::Build(engine::SceneObject* parent) {
   engine::Image* envelope = ScreenKit::Picture("GetRedEnvelope", layer, {0, 80}, {360, 460}, "art/popups/redpacket_open.svg",
                                                engine::Color::FromRgb(0xd8262e));
   envelope->SetRaycastTarget(false);
-  ScreenKit::Label("GetRedTitle", envelope->Object(), {0, 120}, {320, 50}, "恭喜获得", 34, engine::Color::FromRgb(0xa81b24))
+  ScreenKit::Label("GetRedTitle", envelope->Object(), {0, 92}, {300, 40}, "恭喜获得", 28, engine::Color::FromRgb(0xa81b24))
       ->SetWrap(false);
-  anim->moneyLabel = ScreenKit::Label("MoneyLabel", envelope->Object(), {0, 40}, {320, 90}, "￥0", 64, engine::Color::FromRgb(0xd8262e));
+  anim->moneyLabel = ScreenKit::Label("MoneyLabel", envelope->Object(), {0, 35}, {300, 80}, "￥0", 58, engine::Color::FromRgb(0xd8262e));
   anim->moneyLabel->SetWrap(false);
   engine::TextStyle s = anim->moneyLabel->Style();
   s.bold = true;

@@ -41,6 +41,9 @@ class UIGetRedAnim : public NimboFramework::MonoSimpleSingleton<UIGetRedAnim> {
   // The end of the envelope's timeline: hide it, fly the coins.
   void OnGetRedAnimEnd();
   int32_t Amount() const { return _amount; }
+  // Fen credited whose coins have not reached the balance yet: the balance shows them when they
+  // land (display only; the credit itself is made before the animation starts).
+  int32_t InFlight() const { return _inFlight; }
   bool IsFlying() const { return _flying; }
 
   // The fen shown after each step of the count-up of `amount` (the steps of the routine).
@@ -49,12 +52,15 @@ class UIGetRedAnim : public NimboFramework::MonoSimpleSingleton<UIGetRedAnim> {
   // Builds the animation's layer under `parent` (a canvas filling the screen).
   static UIGetRedAnim* Build(engine::SceneObject* parent);
 
+  void OnDisable() override;
+
  private:
   engine::Routine CountUp(float maxDuration);
   engine::Routine Timeline();
   engine::Routine CoinFlight();
 
   int32_t _amount = 0;
+  int32_t _inFlight = 0;
   bool _flying = false;
   engine::RoutineHandle _count, _timeline, _flight;
 };

@@ -57,16 +57,16 @@ void UIOnlineRedButton::OnClick() {
 }
 
 UIOnlineRedButton* UIOnlineRedButton::Build(engine::SceneObject* parent, float x, float y) {
-  engine::SceneObject* root = ScreenKit::Element("OnlineRedBtn", parent, {x, y}, {110, 140});
+  engine::SceneObject* root = ScreenKit::Element("OnlineRedBtn", parent, {x, y}, {84, 110});
   // The glow sits behind the button.
-  engine::Image* glow = ScreenKit::Picture("Effect", root, {0, 10}, {150, 150}, "art/fx/glow.svg", engine::Color::Clear());
+  engine::Image* glow = ScreenKit::Picture("Effect", root, {0, 8}, {124, 124}, "art/fx/glow.svg", engine::Color::Clear());
   glow->SetRaycastTarget(false);
-  engine::Button* button = ScreenKit::MakeButton("OnlineRedButton", root, {0, 10}, {104, 104}, "art/game/btn_online_red.svg",
+  engine::Button* button = ScreenKit::MakeButton("OnlineRedButton", root, {0, 8}, {80, 80}, "art/game/btn_online_red.svg",
                                                  engine::Color::FromRgb(0xd8262e), "OnClickOnlineRed");
   auto* online = root->AddComponent<UIOnlineRedButton>();
   online->effect = glow->Object();
   online->btnImage = button->Object()->GetComponent<engine::Image>();
-  online->cdLabel = ScreenKit::Label("CdLabel", root, {0, -52}, {110, 34}, "", 26, engine::Color::White());
+  online->cdLabel = ScreenKit::Label("CdLabel", root, {0, -40}, {96, 30}, "", 22, engine::Color::White());
   online->cdLabel->SetWrap(false);
   engine::TextStyle s = online->cdLabel->Style();
   s.bold = true;

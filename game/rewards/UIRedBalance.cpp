@@ -1,5 +1,7 @@
 #include "game/rewards/UIRedBalance.h"
 
+#include <algorithm>
+
 #include "backend/GwDataManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Ease.h"
@@ -11,6 +13,7 @@
 #include "framework/core/UpdateManager.h"
 #include "framework/popup/PopupManager.h"
 #include "game/rewards/RedFormat.h"
+#include "game/rewards/UIGetRedAnim.h"
 #include "game/rewards/WithdrawPopup.h"
 #include "game/screens/ScreenKit.h"
 
@@ -24,7 +27,10 @@ int32_t TotalCash() {
 }  // namespace
 
 void UIRedBalance::OnUpdate() {
-  if (balanceLabel != nullptr) balanceLabel->SetText(RedFormat::Yuan(TotalCash()));
+  // Coins still on their way are counted in when they land.
+  const UIGetRedAnim* anim = UIGetRedAnim::Instance();
+  const int32_t landing = anim != nullptr ? anim->InFlight() : 0;
+  if (balanceLabel != nullptr) balanceLabel->SetText(RedFormat::Yuan(std::max(0, TotalCash() - landing)));
 }
 
 void UIRedBalance::AddCash(int32_t amount) {
@@ -54,26 +60,27 @@ void UIRedBalance::OnDisable() {
 void UIRedBalance::OnStart() { OnUpdate(); }
 
 UIRedBalance* UIRedBalance::Build(engine::SceneObject* parent, float x, float y) {
-  engine::SceneObject* root = ScreenKit::Element("RedBalance", parent, {x, y}, {250, 60});
+  engine::SceneObject* root = ScreenKit::Element("RedBalance", parent, {x, y}, {210, 60});
   auto* balance = root->AddComponent<UIRedBalance>();
-  // The pill with the balance, the envelope icon over its left end.
-  engine::Image* pill = ScreenKit::Picture("BalancePill", root, {-20, 0}, {190, 50}, "art/game/balance_pill.svg",
-                                           engine::Color::FromRgb(0x7a1018));
-  pill->SetRaycastTarget(false);
-  balance->balanceLabel = ScreenKit::Label("BalanceLabel", root, {-8, 1}, {130, 44}, "0", 30, engine::Color::FromRgb(0xffd23f));
+  // The pill is the withdraw button: the envelope icon over its left end, the balance in the
+  // middle, a small "提现" tag at its right end.
+  engine::Button* pill = ScreenKit::MakeButton("WithdrawBtn", root, {0, 0}, {200, 52}, "art/game/balance_pill.svg",
+                                               engine::Color::FromRgb(0x7a1018), "OnClickWithdrawBtn");
+  pill->onClick.Add([balance] { balance->OnClickWithdrawBtn(); });
+  balance->balanceLabel = ScreenKit::Label("BalanceLabel", pill->Object(), {-12, 1}, {110, 44}, "0", 30, engine::Color::FromRgb(0xffd23f));
   balance->balanceLabel->SetWrap(false);
   engine::TextStyle s = balance->balanceLabel->Style();
   s.bold = true;
   balance->balanceLabel->SetStyle(s);
-  balance->redImage = ScreenKit::Picture("RedImage", root, {-105, 2}, {44, 53}, "art/game/envelope_icon.svg",
+  engine::Image* tag = ScreenKit::Picture("WithdrawTag", pill->Object(), {66, 0}, {62, 34}, "art/ui/btn_pill.svg",
+                                          engine::Color::FromRgb(0x7f6fe0));
+  tag->SetRaycastTarget(false);
+  ScreenKit::Label("Text", tag->Object(), {0, 1}, {62, 30}, "提现", 20, engine::Color::White())->SetWrap(false);
+  balance->redImage = ScreenKit::Picture("RedImage", root, {-104, 3}, {44, 53}, "art/game/envelope_icon.svg",
                                          engine::Color::FromRgb(0xd8262e));
   balance->redImage->SetRaycastTarget(false);
-  // The withdraw button at the pill's right end.
-  engine::Button* withdraw = ScreenKit::MakeButton("WithdrawBtn", root, {95, 0}, {84, 44}, "art/ui/btn_pill.svg",
-                                                   engine::Color::FromRgb(0x7f6fe0), "OnClickWithdrawBtn", "提现", 24);
-  withdraw->onClick.Add([balance] { balance->OnClickWithdrawBtn(); });
   // The flash of the amount added, over the pill.
-  balance->addLabel = ScreenKit::Label("AddLabel", root, {-8, 40}, {160, 40}, "+0", 30, engine::Color::FromRgb(0xffd23f));
+  balance->addLabel = ScreenKit::Label("AddLabel", root, {-12, 34}, {160, 34}, "+0", 26, engine::Color::FromRgb(0xffd23f));
   balance->addLabel->SetWrap(false);
   s = balance->addLabel->Style();
   s.bold = true;

@@ -6,7 +6,8 @@
 //   balanceLabel  totalCash of the backend's player record, "0.##"
 //   addLabel      "+{0.##}" of the last amount added; shown at once, fades out over 2 s
 // The balance follows totalCash on every once-per-second tick while enabled, before the first
-// frame, and at once after each coin flight (AddCash).
+// frame, and at once after each coin flight (AddCash); an amount whose coins are still flying
+// (UIGetRedAnim::InFlight) is shown when they land, not before.
 #include <cstdint>
 
 #include "framework/core/MonoSimpleSingleton.h"

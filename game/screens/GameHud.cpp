@@ -79,9 +79,10 @@ TopUserInfoUI* BuildTopPanel(SceneObject* top, GameUIManager* ui) {
   engine::Image* tag = ScreenKit::NewRecordTag("NewRecordTag", b, {70, -22}, {120, 45});
   tag->Object()->SetActive(false);
   panel->newRecordTag = tag->Object();
-  // The red-packet balance, between the name and the settings button (shown in the red-packet
-  // edition only, GameUIManager::Init).
-  ui->redBalance = UIRedBalance::Build(b, 120, 22)->Object();
+  // The red-packet balance and the online reward's button, between the name and the settings
+  // button (shown in the red-packet edition only, GameUIManager::Init).
+  ui->redBalance = UIRedBalance::Build(b, 96, 22)->Object();
+  ui->onlineRedBtn = UIOnlineRedButton::Build(b, 222, 10)->Object();
   // Settings.
   engine::Button* settings = ScreenKit::MakeButton("SettingBtn", b, {300, 4}, {80, 80}, "art/game/btn_settings.svg",
                                                    Color::FromRgb(0x6a5ae0), "OnSettingClick");
@@ -188,8 +189,6 @@ GameUIManager* GameHud::Build(SceneObject* canvas) {
   SceneObject* top = EdgeBand("Top", safe, 1, 290);
   ui->topUserInfoUI = BuildTopPanel(top, ui);
   BuildScoreRow(top, ui);
-  // The online reward's button at the right, under the score row.
-  ui->onlineRedBtn = UIOnlineRedButton::Build(top, 292, -232)->Object();
   // 2. The new-record banner over the board.
   BuildNewRecord(hud, ui);
   // 3. The props at the bottom.

@@ -11,6 +11,7 @@
 //   4. online button, balance and the won-amount animation
 //   5. review prompt
 //   6. withdrawal screens
+//   7. screenshots
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +24,7 @@
 #include "backend/GwDataManager.h"
 #include "engine/app/Engine.h"
 #include "engine/bridge/NativeBridge.h"
+#include "engine/render/Screenshot.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/scene/SceneObject.h"
@@ -61,6 +63,8 @@
 #include "game/rewards/UIWithdrawRecordItem.h"
 #include "game/rewards/WithdrawPopup.h"
 #include "game/rewards/WithdrawRecordPopup.h"
+#include "game/rewards/WithdrawRulePopup.h"
+#include "game/rewards/WithdrawSuccessAnimPopup.h"
 #include "game/screens/GameScene.h"
 #include "game/screens/GameTrack.h"
 
@@ -168,7 +172,7 @@ class RecordingTrack : public NimboFramework::TrackHelperBase {
 class RewardScreens : public gametest::GameEngineTest {
  protected:
   void SetUp() override {
-    OpenEngine("nimbo-rewards");
+    OpenEngine("nimbo-rewards", kFrame, device_);
     if (HasFatalFailure()) return;
     engine::NativeBridge::Instance().SetPlugin(&plugin);
     NimboFramework::TrackManager::Instance().Init(std::make_unique<RecordingTrack>(tracked));
@@ -244,6 +248,7 @@ class RewardScreens : public gametest::GameEngineTest {
 
   RewardPlugin plugin;
   std::vector<std::string> tracked;
+  engine::DeviceKind device_ = engine::DeviceKind::Null;
 };
 
 // ---- 3. reward popups ---------------------------------------------------------------------------
@@ -560,6 +565,94 @@ TEST_F(WithdrawScreens, TheHistoryShowsEachOrdersAmountTimeAndStatusAndFollowsAS
   gw->withdrawRecords[0].status = 4;
   Gwnet::GwDataManager::onWithdrawRecords.Raise();
   EXPECT_EQ(popup->Items()[0]->statusLabel->GetText(), "支付完成");
+}
+
+// ---- 7. screenshots ------------------------------------------------------------------------------
+
+// Every reward screen drawn for real (off-screen device). The PNG files go to the test's folder,
+// or to $NIMBO_REWARD_SHOTS when that is set (to look at them).
+class RewardShots : public WithdrawScreens {
+ protected:
+  void SetUp() override {
+    device_ = engine::DeviceKind::Offscreen;
+    WithdrawScreens::SetUp();
+    const char* shots = std::getenv("NIMBO_REWARD_SHOTS");
+    shotDir_ = shots != nullptr && *shots != 0 ? shots : dir_;
+  }
+  // Draws a frame and saves it as `name`.png; fails on a blank picture.
+  void Shot(const std::string& name) {
+    Frame();
+    std::string error;
+    const std::string path = shotDir_ + "/" + name + ".png";
+    ASSERT_TRUE(engine::SaveScreenshot(*engine::Engine::Instance().Device(), path, error)) << error;
+  }
+  template <class T>
+  T* OpenAndWait() {
+    T* popup = PopupManager::Instance()->Show<T>();
+    EXPECT_NE(popup, nullptr);
+    Seconds(0.6);
+    return popup;
+  }
+  void CloseAll() {
+    for (const std::string& name : Popups()) PopupManager::Instance()->CloseDialog(name);
+    Seconds(0.6);
+  }
+  std::string shotDir_;
+};
+
+TEST_F(RewardShots, EveryRewardScreenIsDrawn) {
+  Gwnet::GwDataManager* gw = Gwnet::GwDataManager::Instance();
+  gw->withdrawRecords = {{7, 0, "", 30, 0, "2026-12-24 10:00:00"}, {8, 4, "", 100, 0, "2026-12-23 09:30:00"},
+                         {9, 2, "", 500, 0, "2026-12-22 18:05:41"}};
+  UserDataManager::Instance()->data.onlineRedCdEnd = NimboFramework::TimeManager::Now().AddSeconds(95);
+  Seconds(1.1);
+  Shot("hud_balance_online_waiting");
+  UserDataManager::Instance()->data.onlineRedCdEnd = NimboFramework::DateTime();
+  Seconds(1.1);
+  Shot("hud_balance_online_ready");
+  OpenAndWait<NewUserRedPopup>()->Init();
+  Seconds(0.1);
+  Shot("new_user_red");
+  CloseAll();
+  OpenAndWait<LevelRedPopup>()->Init();
+  Seconds(2.1);
+  Shot("level_red");
+  CloseAll();
+  OpenAndWait<OnlineRedPopup>()->Init();
+  Shot("online_red");
+  CloseAll();
+  OpenAndWait<StartRedPopup>()->Init();
+  Seconds(2.1);
+  Shot("start_red");
+  Press("OnClickGetBtn");
+  VideoEnd();
+  Seconds(0.5);
+  Shot("get_red_anim");
+  Seconds(1.3);
+  Shot("get_red_coins");
+  Seconds(0.6);
+  Shot("hud_balance_flash");
+  OpenAndWait<CommentPopup>();
+  Shot("comment");
+  CloseAll();
+  OpenAndWait<CommentRewardPopup>();
+  Shot("comment_reward");
+  CloseAll();
+  OpenAndWait<WithdrawPopup>();
+  Shot("withdraw_login");
+  NimboFramework::PlatformEvent::loginEvent.Raise(NimboFramework::LoginType::WECHAT, "wx-open-id");
+  gw->data.withdrawRecord = {0, 1};
+  Seconds(1.1);
+  Shot("withdraw");
+  OpenAndWait<WithdrawRulePopup>();
+  Shot("withdraw_rule");
+  CloseAll();
+  OpenAndWait<WithdrawRecordPopup>();
+  Shot("withdraw_record");
+  CloseAll();
+  PopupManager::Instance()->Show<WithdrawSuccessAnimPopup>();
+  Seconds(0.5);
+  Shot("withdraw_success");
 }
 
 }  // namespace
