@@ -16,6 +16,7 @@
 #include "app/standin/DesktopPlugin.h"
 #include "engine/app/Engine.h"
 #include "engine/app/EngineServices.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Assets.h"
 #include "engine/driver/HeadlessDriver.h"
 #include "engine/render/TextureCache.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   engine::EngineOptions eo;
   eo.device = opt.headless ? engine::DeviceKind::Offscreen : engine::DeviceKind::Window;
   eo.manualClock = opt.headless;
+  eo.drawOnDemand = opt.headless;  // drawn only for a screenshot
   eo.fixedStep = opt.fixedStep;
   eo.windowSize = opt.window;
   auto& engine = engine::Engine::Instance();
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "nimbo-blocks: %s\n", error.c_str());
     return 1;
   }
+  if (!opt.headless) engine::AudioDevice::Instance().HoldUntilFirstFrame();  // the first frame comes first
   engine::InstallEngineServices();
   // Blocks under the tutorial's mask take presses; a block's own rule asks whether the press
   // landed on the interface.
@@ -93,6 +96,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!engine.QuitRequested()) engine.RequestQuit();
+  if (!opt.headless) engine::AudioDevice::Instance().LeaveOpenAtExit();  // no wait for the mixing thread
   engine::UninstallEngineServices();
   standin::DesktopPlugin::Uninstall();
   engine.Shutdown();

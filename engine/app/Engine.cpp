@@ -69,7 +69,8 @@ bool Engine::Init(const EngineOptions& options, std::string& error) {
   device_ = CreateRenderDevice(d, error);
   if (!device_) return false;
   Screen::SetSize(device_->Size());
-  quit_ = paused_ = false;
+  quit_ = paused_ = drawPending_ = false;
+  framesDrawn_ = redrawsRequested_ = 0;
   lastRealTime_ = -1;
   Redraw::Mark();
   return true;
@@ -149,6 +150,16 @@ double Engine::SecondsUntilNeeded() const {
   return std::max(0.0, wait);
 }
 
+std::string Engine::NextFrameReason() const {
+  if (!NextFrameNeeded()) return "";
+  if (Redraw::Needed()) return "redraw";
+  if (Input::Instance().HasQueued()) return "input";
+  if (NativeBridge::Instance().PendingCount() > 0) return "plugin message";
+  if (std::string u = SceneGraph::Instance().UpdateWanter(); !u.empty()) return u;
+  if (std::string r = RoutineScheduler::Instance().NextFrameWanter(); !r.empty()) return r;
+  return "a timed wake-up";
+}
+
 void Engine::RunFrame() {
   // 1. Clock.
   if (options_.manualClock) {
@@ -187,15 +198,31 @@ void Engine::RunFrame() {
   lastDrawn_ = false;
   if (device_ && Redraw::Needed()) {
     Redraw::Clear();
-    RenderScene(*device_);
-    lastDrawn_ = true;
-    if (++framesDrawn_ == 1) {
-      char line[96];
-      std::snprintf(line, sizeof line, "first frame drawn %.0f ms after the process started", ProcessAgeMs());
-      LogInfo(line);
-    }
+    ++redrawsRequested_;
+    if (options_.drawOnDemand) drawPending_ = true;
+    else Draw();
   }
   RunHooks(FramePhase::AfterRender);
+}
+
+void Engine::Draw() {
+  RenderScene(*device_);
+  lastDrawn_ = true;
+  drawPending_ = false;
+  if (++framesDrawn_ == 1) {
+    char line[96];
+    std::snprintf(line, sizeof line, "first frame drawn %.0f ms after the process started", ProcessAgeMs());
+    LogInfo(line);
+  }
+}
+
+bool Engine::DrawNow() {
+  if (!device_) return false;
+  if (drawPending_ || framesDrawn_ == 0 || Redraw::Needed()) {
+    Redraw::Clear();
+    Draw();
+  }
+  return true;
 }
 
 int Engine::Run() {

@@ -26,6 +26,9 @@ struct EngineOptions {
   double fixedStep = 1.0 / 60.0;  // manual clock step, seconds
   int targetFrameRate = 60;
   Vec2i windowSize{720, 1280};
+  // Headless runs: a frame that changed something is not drawn until pixels are asked for
+  // (DrawNow, before a screenshot); the redraw is remembered until then.
+  bool drawOnDemand = false;
   std::string title = "Nimbo Blocks";
 };
 
@@ -62,8 +65,17 @@ class Engine {
   int AddIdleQuery(IdleQuery q);
   void RemoveIdleQuery(int id);
 
+  // Draws the pending frame now (draw on demand); true when the device holds a current frame.
+  bool DrawNow();
+
   // ---- figures ----
   uint64_t FramesDrawn() const { return framesDrawn_; }
+  // Frames that changed what is on screen (drawn, or remembered when drawing on demand).
+  uint64_t RedrawsRequested() const { return redrawsRequested_; }
+  // True when the frame just run left work for the next one (the real clock would not sleep).
+  bool NextFrameNeeded() const { return SecondsUntilNeeded() <= options_.fixedStep; }
+  // Why the next frame is needed ("redraw", "input", "update Path/Of/Object", ...), or "".
+  std::string NextFrameReason() const;
   bool LastFrameDrawn() const { return lastDrawn_; }
   void ForceRedraw();
   double SecondsUntilNeeded() const;  // 0 when the next frame has work
@@ -72,6 +84,7 @@ class Engine {
   Engine() = default;
   void RunHooks(FramePhase phase);
   void HandleAppEvents();
+  void Draw();
 
   struct HookEntry {
     int id;
@@ -84,7 +97,8 @@ class Engine {
   std::vector<std::pair<int, IdleQuery>> idle_;
   int nextHook_ = 1;
   bool quit_ = false, paused_ = false, keepAwake_ = false, lastDrawn_ = false;
-  uint64_t framesDrawn_ = 0;
+  bool drawPending_ = false;  // draw on demand: a change not drawn yet
+  uint64_t framesDrawn_ = 0, redrawsRequested_ = 0;
   double lastRealTime_ = -1;
 };
 

@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "engine/app/Engine.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/util/Log.h"
 
@@ -100,8 +102,24 @@ AudioDevice::~AudioDevice() { Close(); }
 
 // ---- 2. device --------------------------------------------------------------------------------
 
+void AudioDevice::HoldUntilFirstFrame() {
+  if (held_ || impl_->open) return;
+  held_ = true;
+  Engine& e = Engine::Instance();
+  holdHook_ = e.AddHook(FramePhase::AfterRender, [this] {
+    if (Engine::Instance().FramesDrawn() == 0) return;
+    Engine::Instance().RemoveHook(holdHook_);
+    held_ = false;
+    if (Open() && !impl_->music.empty()) {
+      const std::string music = std::exchange(impl_->music, "");
+      PlayMusic(music);
+    }
+  });
+}
+
 bool AudioDevice::Open() {
   Impl& m = *impl_;
+  if (held_) return false;
   if (m.attempted) return m.open;
   m.attempted = true;
   // 1. The audio subsystem (fails for an unknown SDL_AUDIODRIVER).
@@ -135,6 +153,7 @@ bool AudioDevice::Open() {
 
 void AudioDevice::Close() {
   Impl& m = *impl_;
+  if (leaveOpen_) return;
   if (m.open) {
     Mix_HaltChannel(-1);
     for (auto& [key, clip] : m.clips) m.FreeChunk(clip);

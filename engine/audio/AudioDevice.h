@@ -44,6 +44,11 @@ class AudioDevice {
   bool Open();
   void Close();  // stops everything, frees the clips' samples (recipes stay), closes the output
   bool IsOpen() const;
+  // Start-up: the output opens only once the first frame is on screen (finding no sound card can
+  // take a tenth of a second); what plays before is silent, the music starts then.
+  void HoldUntilFirstFrame();
+  // Exit: the output is left to the process's end instead of waiting for the mixing thread.
+  void LeaveOpenAtExit() { leaveOpen_ = true; }
   int SampleRate() const;  // of the open device; 44100 when silent
 
   // ---- 2. clips ----
@@ -87,6 +92,8 @@ class AudioDevice {
   AudioDevice& operator=(const AudioDevice&) = delete;
 
  private:
+  bool held_ = false, leaveOpen_ = false;
+  int holdHook_ = 0;
   AudioDevice();
   ~AudioDevice();
   struct Impl;

@@ -1,5 +1,6 @@
 #include "engine/driver/HeadlessDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <map>
@@ -10,6 +11,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
+#include "engine/driver/DriverArgs.h"
 #include "engine/input/Input.h"
 #include "engine/json/Json.h"
 #include "engine/render/Camera.h"
@@ -26,6 +28,10 @@ struct HeadlessDriver::Impl {
 };
 
 namespace {
+
+constexpr int kMaxFrames = 10'000'000;       // one command's frames: about 46 hours at 60 per second
+constexpr double kMaxSeconds = 1'000'000;    // one command's game seconds or time-out
+constexpr double kMaxAway = 10.0 * 365 * 86400;  // device seconds of one absence
 
 Json Vec(Vec3 v) { return Json::array({std::round(v.x * 1000) / 1000, std::round(v.y * 1000) / 1000}); }
 Json Vec(Vec2 v) { return Json::array({std::round(v.x * 10) / 10, std::round(v.y * 10) / 10}); }
@@ -68,30 +74,6 @@ const Json* AtPath(const Json& root, const std::string& path) {
     start = dot + 1;
   }
   return cur;
-}
-
-bool NumberArg(const Json& args, const char* name, double& out, std::string& error, bool required = true) {
-  auto it = args.find(name);
-  if (it == args.end()) {
-    if (required) error = std::string("missing number member \"") + name + "\"";
-    return !required;
-  }
-  if (!it->is_number()) {
-    error = std::string("member \"") + name + "\" must be a number, not " + JsonTypeName(*it);
-    return false;
-  }
-  out = it->get<double>();
-  return true;
-}
-
-bool TextArg(const Json& args, const char* name, std::string& out, std::string& error) {
-  auto it = args.find(name);
-  if (it == args.end() || !it->is_string()) {
-    error = std::string("missing text member \"") + name + "\"";
-    return false;
-  }
-  out = it->get<std::string>();
-  return true;
 }
 
 }  // namespace
@@ -147,152 +129,245 @@ Json HeadlessDriver::Dump() {
 
 HeadlessDriver::HeadlessDriver() : impl_(new Impl) {
   auto& c = impl_->commands;
-  c["frames"] = [this](const Json& a, Json& r, std::string& err) {
-    double n = 1;
-    if (!NumberArg(a, "n", n, err, false)) return false;
-    Frames(static_cast<int>(n));
-    r["frame"] = Time::frameCount();
-    return true;
+  auto bind = [this](bool (HeadlessDriver::*fn)(const Json&, Json&, std::string&)) -> Command {
+    return [this, fn](const Json& a, Json& r, std::string& err) { return (this->*fn)(a, r, err); };
   };
-  c["wait"] = [this](const Json& a, Json& r, std::string& err) {
-    double s = 0;
-    if (!NumberArg(a, "seconds", s, err)) return false;
-    double end = Time::time() + s - 1e-6;
-    int guard = 0;
-    while (Time::time() < end && !Engine::Instance().QuitRequested()) {
-      Frames(1);
-      if (++guard > 10'000'000) break;
-      if (Time::timeScale() == 0) {
-        err = "game time is stopped (time scale 0); wait cannot end";
-        return false;
-      }
-    }
-    r["time"] = Time::time();
-    return true;
-  };
-  c["waitUntil"] = [this](const Json& a, Json& r, std::string& err) {
-    std::string path;
-    if (!TextArg(a, "path", path, err)) return false;
-    if (!a.contains("equals")) {
-      err = "missing member \"equals\"";
-      return false;
-    }
-    double timeout = 10;
-    if (!NumberArg(a, "timeout", timeout, err, false)) return false;
-    const Json& want = a["equals"];
-    std::string section = path.substr(0, path.find('.'));
-    auto probe = [&]() -> Json {
-      for (auto& [name, fn] : impl_->sections)
-        if (name == section) {
-          Json d = Json::object();
-          d[name] = fn();
-          const Json* v = AtPath(d, path);
-          return v ? *v : Json();
-        }
-      Json d = Dump();
-      const Json* v = AtPath(d, path);
-      return v ? *v : Json();
-    };
-    double start = Time::unscaledTime();
-    for (;;) {
-      Json got = probe();
-      if (got == want) {
-        r["frame"] = Time::frameCount();
-        return true;
-      }
-      if (Time::unscaledTime() - start >= timeout || Engine::Instance().QuitRequested()) {
-        err = "timed out after " + std::to_string(timeout) + " s: " + path + " is " + DumpJson(got);
-        return false;
-      }
-      Frames(1);
-    }
-  };
-  c["tap"] = [this](const Json& a, Json& r, std::string& err) {
-    double x = 0, y = 0;
-    if (!NumberArg(a, "x", x, err) || !NumberArg(a, "y", y, err)) return false;
-    Vec2 p{static_cast<float>(x), static_cast<float>(y)};
-    Input::Instance().PushPointer(PointerPhase::Down, p);
-    Frames(1);
-    Input::Instance().PushPointer(PointerPhase::Up, p);
-    Frames(1);
-    r["at"] = Vec(p);
-    return true;
-  };
-  c["tapObject"] = [this](const Json& a, Json& r, std::string& err) {
-    std::string path;
-    if (!TextArg(a, "path", path, err)) return false;
-    SceneObject* o = SceneObject::Find(path);
-    if (!o) {
-      err = "no active object at \"" + path + "\"";
-      return false;
-    }
-    auto p = ScreenPointOf(o);
-    if (!p) {
-      err = "object \"" + path + "\" is not on any camera";
-      return false;
-    }
-    Input::Instance().PushPointer(PointerPhase::Down, *p);
-    Frames(1);
-    Input::Instance().PushPointer(PointerPhase::Up, *p);
-    Frames(1);
-    r["at"] = Vec(*p);
-    return true;
-  };
-  c["key"] = [this](const Json& a, Json&, std::string& err) {
-    std::string key;
-    if (!TextArg(a, "key", key, err)) return false;
-    if (key != "back") {
-      err = "unknown key \"" + key + "\"; the driver knows \"back\"";
-      return false;
-    }
-    Input::Instance().PushBackKey();
-    Frames(1);
-    return true;
-  };
-  c["pause"] = [this](const Json&, Json&, std::string&) {
-    Input::Instance().PushAppEvent(AppEvent::Pause);
-    Frames(1);
-    return true;
-  };
-  c["resume"] = [this](const Json& a, Json& r, std::string& err) {
-    double after = 0;
-    if (!NumberArg(a, "after", after, err, false)) return false;
-    WallClock::AddOffset(after);
-    Input::Instance().PushAppEvent(AppEvent::Resume);
-    Frames(1);
-    r["wallClockOffset"] = WallClock::Offset();
-    return true;
-  };
-  c["quit"] = [this](const Json&, Json&, std::string&) {
-    Engine::Instance().RequestQuit();
-    quit_ = true;
-    return true;
-  };
-  c["plugin"] = [this](const Json& a, Json&, std::string& err) {
-    std::string object, method, text;
-    if (!TextArg(a, "object", object, err) || !TextArg(a, "method", method, err)) return false;
-    if (a.contains("text") && !TextArg(a, "text", text, err)) return false;
-    NativeBridge::Instance().SendMessage(object, method, text);
-    Frames(1);
-    return true;
-  };
-  c["screenshot"] = [](const Json& a, Json& r, std::string& err) {
-    std::string file;
-    if (!TextArg(a, "file", file, err)) return false;
-    RenderDevice* dev = Engine::Instance().Device();
-    if (!dev) {
-      err = "no render device";
-      return false;
-    }
-    if (!SaveScreenshot(*dev, file, err)) return false;
-    r["file"] = file;
-    return true;
-  };
-  c["dump"] = [this](const Json&, Json& r, std::string&) {
-    r["dump"] = Dump();
-    return true;
-  };
+  c["frames"] = bind(&HeadlessDriver::CmdFrames);
+  c["wait"] = bind(&HeadlessDriver::CmdWait);
+  c["waitUntil"] = bind(&HeadlessDriver::CmdWaitUntil);
+  c["waitStill"] = bind(&HeadlessDriver::CmdWaitStill);
+  c["watch"] = bind(&HeadlessDriver::CmdWatch);
+  c["tap"] = bind(&HeadlessDriver::CmdTap);
+  c["tapObject"] = bind(&HeadlessDriver::CmdTapObject);
+  c["key"] = bind(&HeadlessDriver::CmdKey);
+  c["pause"] = bind(&HeadlessDriver::CmdPause);
+  c["resume"] = bind(&HeadlessDriver::CmdResume);
+  c["quit"] = bind(&HeadlessDriver::CmdQuit);
+  c["plugin"] = bind(&HeadlessDriver::CmdPlugin);
+  c["screenshot"] = bind(&HeadlessDriver::CmdScreenshot);
+  c["dump"] = bind(&HeadlessDriver::CmdDump);
 }
+
+// ---- the commands -----------------------------------------------------------------------------
+
+bool HeadlessDriver::CmdFrames(const Json& a, Json& r, std::string& err) {
+  int n = 1;
+  if (!DriverArgs::Int(a, "n", 0, kMaxFrames, n, err, false)) return false;
+  Frames(n);
+  r["frame"] = Time::frameCount();
+  return true;
+}
+
+bool HeadlessDriver::CmdWait(const Json& a, Json& r, std::string& err) {
+  double s = 0;
+  if (!DriverArgs::Number(a, "seconds", 0, kMaxSeconds, s, err)) return false;
+  const double end = Time::time() + s - 1e-6;
+  while (Time::time() < end && !Engine::Instance().QuitRequested()) {
+    Frames(1);
+    if (Time::timeScale() == 0) {
+      err = "game time is stopped (time scale 0); wait cannot end";
+      return false;
+    }
+  }
+  r["time"] = Time::time();
+  return true;
+}
+
+bool HeadlessDriver::CmdWaitUntil(const Json& a, Json& r, std::string& err) {
+  std::string path;
+  if (!DriverArgs::Text(a, "path", path, err)) return false;
+  if (!a.contains("equals")) {
+    err = "missing member \"equals\"";
+    return false;
+  }
+  double timeout = 10;
+  if (!DriverArgs::Number(a, "timeout", 0, kMaxSeconds, timeout, err, false)) return false;
+  const Json& want = a["equals"];
+  // Only the dump section the path starts with is built, not the whole dump.
+  const std::string section = path.substr(0, path.find('.'));
+  auto probe = [&]() -> Json {
+    Json d = Json::object();
+    bool found = false;
+    for (auto& [name, fn] : impl_->sections)
+      if (name == section) {
+        d[name] = fn();
+        found = true;
+      }
+    if (!found) d = Dump();
+    const Json* v = AtPath(d, path);
+    return v ? *v : Json();
+  };
+  const double start = Time::unscaledTime();
+  for (;;) {
+    Json got = probe();
+    if (got == want) {
+      r["frame"] = Time::frameCount();
+      return true;
+    }
+    if (Time::unscaledTime() - start >= timeout || Engine::Instance().QuitRequested()) {
+      err = "timed out after " + std::to_string(timeout) + " s: " + path + " is " + DumpJson(got);
+      return false;
+    }
+    Frames(1);
+  }
+}
+
+bool HeadlessDriver::CmdWaitStill(const Json& a, Json& r, std::string& err) {
+  // Frames until one changes nothing on screen and leaves no work for the next: everything has
+  // settled (a later timed wake-up, such as the idle hint, may still come).
+  double timeout = 10;
+  if (!DriverArgs::Number(a, "timeout", 0, kMaxSeconds, timeout, err, false)) return false;
+  Engine& e = Engine::Instance();
+  const double start = Time::unscaledTime();
+  for (;;) {
+    const uint64_t redraws = e.RedrawsRequested();
+    Frames(1);
+    if (e.RedrawsRequested() == redraws && !e.NextFrameNeeded()) {
+      r["frame"] = Time::frameCount();
+      r["time"] = Time::time();
+      return true;
+    }
+    if (Time::unscaledTime() - start >= timeout || e.QuitRequested()) {
+      err = "timed out after " + std::to_string(timeout) + " s: the screen is still changing";
+      return false;
+    }
+  }
+}
+
+bool HeadlessDriver::CmdWatch(const Json& a, Json& r, std::string& err) {
+  // Runs `seconds` of game time and counts the frames that changed the screen and the frames
+  // after which the real clock could not have slept.
+  double seconds = 0;
+  if (!DriverArgs::Number(a, "seconds", 0, kMaxSeconds, seconds, err)) return false;
+  Engine& e = Engine::Instance();
+  const uint64_t redraws = e.RedrawsRequested();
+  const double end = Time::time() + seconds - 1e-6;
+  int frames = 0, awake = 0;
+  Json awakeBy = Json::array();  // the first few reasons, each once
+  while (Time::time() < end && !e.QuitRequested()) {
+    Frames(1);
+    ++frames;
+    if (!e.NextFrameNeeded()) continue;
+    ++awake;
+    const std::string why = e.NextFrameReason();
+    if (awakeBy.size() < 8 && std::find(awakeBy.begin(), awakeBy.end(), Json(why)) == awakeBy.end()) awakeBy.push_back(why);
+    if (Time::timeScale() == 0) {
+      err = "game time is stopped (time scale 0); watch cannot end";
+      return false;
+    }
+  }
+  r["frames"] = frames;
+  r["redrawn"] = e.RedrawsRequested() - redraws;
+  r["awake"] = awake;
+  r["awakeBy"] = std::move(awakeBy);
+  return true;
+}
+
+bool HeadlessDriver::CmdTap(const Json& a, Json& r, std::string& err) {
+  double x = 0, y = 0;
+  if (!DriverArgs::Number(a, "x", 0, Screen::Width(), x, err) || !DriverArgs::Number(a, "y", 0, Screen::Height(), y, err))
+    return false;
+  const Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+  Press(p);
+  r["at"] = Vec(p);
+  return true;
+}
+
+bool HeadlessDriver::CmdTapObject(const Json& a, Json& r, std::string& err) {
+  std::string path;
+  if (!DriverArgs::Text(a, "path", path, err)) return false;
+  SceneObject* o = SceneObject::Find(path);
+  if (!o) {
+    err = "no active object at \"" + path + "\"";
+    return false;
+  }
+  auto p = ScreenPointOf(o);
+  if (!p) {
+    err = "object \"" + path + "\" is not on any camera";
+    return false;
+  }
+  Press(*p);
+  r["at"] = Vec(*p);
+  return true;
+}
+
+bool HeadlessDriver::CmdKey(const Json& a, Json&, std::string& err) {
+  std::string key;
+  if (!DriverArgs::Text(a, "key", key, err)) return false;
+  if (key != "back") {
+    err = "unknown key \"" + key + "\"; the driver knows \"back\"";
+    return false;
+  }
+  Input::Instance().PushBackKey();
+  Frames(1);
+  return true;
+}
+
+bool HeadlessDriver::CmdPause(const Json&, Json&, std::string&) {
+  Input::Instance().PushAppEvent(AppEvent::Pause);
+  Frames(1);
+  return true;
+}
+
+bool HeadlessDriver::CmdResume(const Json& a, Json& r, std::string& err) {
+  double after = 0;
+  if (!DriverArgs::Number(a, "after", 0, kMaxAway, after, err, false)) return false;
+  WallClock::AddOffset(after);
+  Input::Instance().PushAppEvent(AppEvent::Resume);
+  Frames(1);
+  r["wallClockOffset"] = WallClock::Offset();
+  return true;
+}
+
+bool HeadlessDriver::CmdQuit(const Json&, Json&, std::string&) {
+  Engine::Instance().RequestQuit();
+  quit_ = true;
+  return true;
+}
+
+bool HeadlessDriver::CmdPlugin(const Json& a, Json&, std::string& err) {
+  std::string object, method, text;
+  if (!DriverArgs::Text(a, "object", object, err) || !DriverArgs::Text(a, "method", method, err) ||
+      !DriverArgs::Text(a, "text", text, err, false))
+    return false;
+  NativeBridge::Instance().SendMessage(object, method, text);
+  Frames(1);
+  return true;
+}
+
+bool HeadlessDriver::CmdScreenshot(const Json& a, Json& r, std::string& err) {
+  std::string file;
+  if (!DriverArgs::Text(a, "file", file, err)) return false;
+  RenderDevice* dev = Engine::Instance().Device();
+  if (!dev || !Engine::Instance().DrawNow()) {
+    err = "no render device";
+    return false;
+  }
+  if (!SaveScreenshot(*dev, file, err)) return false;
+  r["file"] = file;
+  return true;
+}
+
+bool HeadlessDriver::CmdDump(const Json&, Json& r, std::string&) {
+  r["dump"] = Dump();
+  return true;
+}
+
+void HeadlessDriver::Press(Vec2 p) {
+  Input::Instance().PushPointer(PointerPhase::Down, p);
+  Frames(1);
+  Input::Instance().PushPointer(PointerPhase::Up, p);
+  Frames(1);
+}
+
+bool HeadlessDriver::PressObject(SceneObject* o) {
+  const std::optional<Vec2> p = ScreenPointOf(o);
+  if (!p) return false;
+  Press(*p);
+  return true;
+}
+
+// ---- running lines ----------------------------------------------------------------------------
 
 std::string HeadlessDriver::ExecuteLine(const std::string& line) {
   Json reply = Json::object();

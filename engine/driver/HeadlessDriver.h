@@ -5,6 +5,9 @@
 //   {"cmd":"frames","n":10}                       advance 10 frames
 //   {"cmd":"wait","seconds":1.5}                  advance frames until 1.5 s of game time passed
 //   {"cmd":"waitUntil","path":"game.status","equals":"PLAYING","timeout":10}
+//   {"cmd":"waitStill","timeout":10}              advance frames until the screen has settled
+//   {"cmd":"watch","seconds":10}                  advance and count the frames that redrew
+//                                                 ("redrawn") and that kept the loop awake
 //   {"cmd":"tap","x":360,"y":640}                 press and release at a screen point
 //   {"cmd":"tapObject","path":"Canvas/StartButton"}
 //   {"cmd":"key","key":"back"}
@@ -14,8 +17,9 @@
 //   {"cmd":"dump"}
 //   {"cmd":"quit"}
 //
-// Screen points are pixels with (0, 0) at the bottom-left corner. A line that is not a JSON
-// object with a known "cmd" prints {"ok":false,"error":...} and the run goes on. Upper layers
+// Screen points are pixels with (0, 0) at the bottom-left corner, inside the screen. A line that
+// is not a JSON object with a known "cmd", or whose numbers are out of range, prints
+// {"ok":false,"error":...} and the run goes on. Upper layers
 // add their own commands and dump sections.
 #include <functional>
 #include <iosfwd>
@@ -54,9 +58,29 @@ class HeadlessDriver {
   std::optional<Vec2> ScreenPointOf(SceneObject* o);
   // Advances `n` frames of the engine.
   void Frames(int n);
+  // A press and its release at a screen point, a frame each.
+  void Press(Vec2 screenPoint);
+  // The same at where `o` is on screen; false when it is on no camera.
+  bool PressObject(SceneObject* o);
 
  private:
   HeadlessDriver();
+  // The built-in commands, one each.
+  bool CmdFrames(const Json& a, Json& r, std::string& err);
+  bool CmdWait(const Json& a, Json& r, std::string& err);
+  bool CmdWaitUntil(const Json& a, Json& r, std::string& err);
+  bool CmdWaitStill(const Json& a, Json& r, std::string& err);
+  bool CmdWatch(const Json& a, Json& r, std::string& err);
+  bool CmdTap(const Json& a, Json& r, std::string& err);
+  bool CmdTapObject(const Json& a, Json& r, std::string& err);
+  bool CmdKey(const Json& a, Json& r, std::string& err);
+  bool CmdPause(const Json& a, Json& r, std::string& err);
+  bool CmdResume(const Json& a, Json& r, std::string& err);
+  bool CmdQuit(const Json& a, Json& r, std::string& err);
+  bool CmdPlugin(const Json& a, Json& r, std::string& err);
+  bool CmdScreenshot(const Json& a, Json& r, std::string& err);
+  bool CmdDump(const Json& a, Json& r, std::string& err);
+
   struct Impl;
   Impl* impl_;
   bool quit_ = false;

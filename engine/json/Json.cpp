@@ -31,9 +31,38 @@ class ErrorCatcher : public nlohmann::json_sax<Json> {
   }
 };
 
+// The byte at which the nesting of `text` first goes deeper than `maxDepth`, or npos. Brackets
+// inside strings do not count.
+size_t TooDeepAt(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+  // 0. Refuse deep nesting before building anything.
+  if (const size_t at = TooDeepAt(text, kMaxJsonDepth); at != std::string_view::npos) {
+    if (error != nullptr)
+      *error = "refused: JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels (at byte " +
+               std::to_string(at) + "); write flatter data";
+    return std::nullopt;
+  }
   // 1. Parse without exceptions.
   Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (!value.is_discarded()) return value;

@@ -1,6 +1,8 @@
 #include "engine/render/SdlDevice.h"
 
 #include <SDL.h>
+#include <glob.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +59,62 @@ Vec2i FitToDesktop(Vec2i wanted) {
   return {std::max(1, int(float(wanted.x) * scale)), std::max(1, int(float(wanted.y) * scale))};
 }
 
+// True when OpenGL here can only be Mesa's software one (llvmpipe, softpipe, swrast): it is
+// forced, or no GPU render node can be opened. SDL's software renderer draws this game faster
+// than software GL and starts without loading it (tens of milliseconds and megabytes).
+bool OnlySoftwareGl() {
+  const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (forced && *forced && std::strcmp(forced, "0") != 0) return true;
+  glob_t nodes{};
+  bool gpu = false;
+  if (glob("/dev/dri/renderD*", 0, nullptr, &nodes) == 0)
+    for (size_t i = 0; i < nodes.gl_pathc && !gpu; ++i) gpu = access(nodes.gl_pathv[i], R_OK | W_OK) == 0;
+  globfree(&nodes);
+  return !gpu;
+}
+
+// The GL renderer string of an OpenGL renderer's context ("llvmpipe (LLVM 15.0.6, 256 bits)"),
+// or "" for other renderers.
+std::string GlRendererName(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return "";
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool IsSoftwareGl(const std::string& glRenderer) {
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (glRenderer.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+// The window's renderer: the one asked for with SDL_RENDER_DRIVER; else SDL's software one
+// where GL would be software; else an accelerated one, given up for software when it turns out
+// to run on software GL or cannot be made.
+SDL_Renderer* MakeWindowRenderer(SDL_Window* window, std::string& note) {
+  auto software = [&](const char* why) {
+    note = why;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the window's pixels reach X without GL
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  };
+  const char* asked = std::getenv("SDL_RENDER_DRIVER");
+  if (asked && *asked) {
+    note = std::string("asked for ") + asked;
+    return SDL_CreateRenderer(window, -1, 0);
+  }
+  if (OnlySoftwareGl()) return software("no GPU: software GL would be slower");
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!r) return software("no accelerated renderer");
+  if (IsSoftwareGl(GlRendererName(r))) {
+    SDL_DestroyRenderer(r);
+    return software("GL is software");
+  }
+  return r;
+}
+
 }  // namespace
 
 struct SdlDevice::Impl {
@@ -104,17 +162,17 @@ std::unique_ptr<SdlDevice> SdlDevice::CreateWindowDevice(const DeviceOptions& op
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  // 3. The renderer: accelerated when there is one, else software.
+  // 3. The renderer: accelerated on a GPU, else SDL's software one.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  d->impl_->renderer = SDL_CreateRenderer(d->impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (!d->impl_->renderer) d->impl_->renderer = SDL_CreateRenderer(d->impl_->window, -1, SDL_RENDERER_SOFTWARE);
+  std::string note;
+  d->impl_->renderer = MakeWindowRenderer(d->impl_->window, note);
   if (!d->impl_->renderer) {
     error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(d->impl_->renderer, SDL_BLENDMODE_BLEND);
   LogInfo("render device: window " + std::to_string(d->Size().x) + "x" + std::to_string(d->Size().y) + ", " +
-          d->RendererName());
+          d->RendererName() + (note.empty() ? "" : " (" + note + ")"));
   return d;
 }
 

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -38,9 +42,11 @@ bool FileReadable(const std::string& path) {
   return bool(in);
 }
 
-// Asks fontconfig for the CJK family (simplified Chinese); takes its answer only when it really
-// has Chinese glyphs and "￥" (a fallback family would not).
+// The known file of the CJK family when it is there (no fontconfig start-up, which reads its
+// whole configuration); else asks fontconfig for the family (simplified Chinese) and takes its
+// answer only when it really has Chinese glyphs and "￥" (a fallback family would not).
 FontFile FindCjkFont() {
+  if (FileReadable(kKnownFile)) return {kKnownFile, 0};
   FontFile found;
   if (FcInit()) {
     FcPattern* pattern = FcPatternCreate();
@@ -64,7 +70,6 @@ FontFile FindCjkFont() {
     FcPatternDestroy(pattern);
     FcFini();  // only the file name is needed from here on
   }
-  if (found.path.empty() && FileReadable(kKnownFile)) found = {kKnownFile, 0};
   return found;
 }
 
@@ -242,6 +247,32 @@ struct Layout {
 
 // ---- the renderer's state ----------------------------------------------------------------
 
+// A read-only mapping of a whole file; lives for the run.
+class FontBytes {
+ public:
+  bool Map(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st{};
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+      void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (p != MAP_FAILED) {
+        data_ = static_cast<const char*>(p);
+        size_ = size_t(st.st_size);
+      }
+    }
+    close(fd);
+    return data_ != nullptr;
+  }
+  const char* data() const { return data_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+ private:
+  const char* data_ = nullptr;
+  size_t size_ = 0;
+};
+
 struct CacheEntry {
   TextImage image;
   RenderDevice* device = nullptr;
@@ -252,7 +283,7 @@ struct CacheEntry {
 struct State {
   bool searched = false;
   FontFile file;
-  std::vector<char> fontBytes;  // the font file, shared by every size
+  FontBytes fontBytes;  // the font file mapped into memory, shared by every size
   std::map<std::tuple<int, bool, int>, TTF_Font*> fonts;  // (pixels, bold, outline)
   bool reportedNoFont = false;
   std::unordered_map<std::string, CacheEntry> cache;
@@ -288,16 +319,8 @@ struct State {
       return;
     }
     file = FindCjkFont();
-    if (!file.path.empty()) {
-      // One read of the whole file: the font is several megabytes.
-      std::ifstream in(file.path, std::ios::binary | std::ios::ate);
-      std::streamsize size = in ? static_cast<std::streamsize>(in.tellg()) : 0;
-      if (size > 0) {
-        fontBytes.resize(static_cast<size_t>(size));
-        in.seekg(0);
-        if (!in.read(fontBytes.data(), size)) fontBytes.clear();
-      }
-    }
+    // Mapped, not read: the font is several megabytes, and only the glyphs drawn are touched.
+    if (!file.path.empty()) fontBytes.Map(file.path);
     if (fontBytes.empty() && !reportedNoFont) {
       reportedNoFont = true;
       LogError("no CJK font found through fontconfig; install fonts-wqy-microhei");

@@ -1,5 +1,8 @@
 #include "engine/routine/Routine.h"
 
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
+
 #include <algorithm>
 #include <exception>
 #include <limits>
@@ -184,6 +187,15 @@ void RoutineScheduler::SuspendOneFrame(std::coroutine_handle<> h) {
   e->resumePoint = h;
   e->wait = Entry::Wait::Frame;
   e->frame = Time::frameCount();
+}
+
+std::string RoutineScheduler::NextFrameWanter() const {
+  for (auto& e : impl_->entries) {
+    if (e->finished) continue;
+    if (e->wait == Entry::Wait::Frame || e->wait == Entry::Wait::Until || e->wait == Entry::Wait::None)
+      return "routine " + (e->owner ? e->owner->Object()->Path() : std::string("of the engine"));
+  }
+  return "";
 }
 
 bool RoutineScheduler::NeedsNextFrame() const {

@@ -16,6 +16,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace engine {
 
@@ -125,6 +126,8 @@ class RoutineScheduler {
   // (a frame wait or a condition); otherwise `nextWake` is the earliest real-time wake-up in
   // seconds from now (a large number when nothing waits on time).
   bool NeedsNextFrame() const;
+  // The owner of the first routine that needs the next frame ("routine Path/Of/Object"), or "".
+  std::string NextFrameWanter() const;
   double SecondsToNextWake() const;
   size_t Count() const;
   void Clear();  // stops every routine (tests, shutdown)

@@ -134,8 +134,25 @@ void SceneGraph::RunLateUpdates() {
                    [](Component* c) { c->LateUpdate(); });
 }
 
+bool SceneGraph::StartWanted() const {
+  // A component disabled before its Start waits for its activation; that needs no frame.
+  return std::any_of(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return c->IsActiveAndEnabled(); });
+}
+
+std::string SceneGraph::UpdateWanter() const {
+  if (StartWanted()) return "start";
+  if (!pendingDestroy_.empty()) return "destroy";
+  if (pendingLoad_.IsValid() || !loads_.empty()) return "load";
+  for (auto& o : objects_) {
+    if (!o || o->destroyRequested_) continue;
+    for (auto& c : o->components_)
+      if (c->wantsUpdate_ && c->IsActiveAndEnabled()) return "update " + o->Path();
+  }
+  return "";
+}
+
 bool SceneGraph::AnyUpdateWanted() const {
-  if (!pendingStart_.empty() || !pendingDestroy_.empty() || pendingLoad_.IsValid() || !loads_.empty()) return true;
+  if (StartWanted() || !pendingDestroy_.empty() || pendingLoad_.IsValid() || !loads_.empty()) return true;
   for (auto& o : objects_) {
     if (!o || o->destroyRequested_) continue;
     for (auto& c : o->components_)

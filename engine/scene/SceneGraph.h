@@ -53,6 +53,8 @@ class SceneGraph {
   void SendApplicationPause(bool paused);
   void SendApplicationQuit();
   bool AnyUpdateWanted() const;
+  // What AnyUpdateWanted found first ("update Path/Of/Object", "start", "destroy", "load"), or "".
+  std::string UpdateWanter() const;
 
   // ---- scenes ----
   void RegisterScene(int buildIndex, std::string name, std::function<void()> builder);
@@ -92,6 +94,7 @@ class SceneGraph {
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order; null once destroyed
   std::vector<std::unique_ptr<SceneObject>> graveyard_;  // freed at the end of the frame
   std::vector<SceneObject*> roots_;
+  bool StartWanted() const;
   std::vector<Component*> pendingStart_;
   std::vector<SceneObject*> pendingDestroy_;
   std::vector<Scene> scenes_;

@@ -180,8 +180,9 @@ void Block::SetMatchGuide(bool isSelected) {
     if (HintArt().empty())
       if (auto* r = guideEffect->GetComponent<SpriteRenderer>()) r->SetSprite(sprites[size_t(color)]);
     guideEffect->SetActive(true);
-    // A slow pulse while the hint shows.
-    _guidePulse = engine::DOScale(guideEffect, 1.12f, 0.5f).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
+    // A few slow pulses, then the hint holds at its size (an even count ends where it began).
+    constexpr int kHintPulses = 6;
+    _guidePulse = engine::DOScale(guideEffect, 1.12f, 0.5f).SetEase(engine::Ease::InOutSine).SetLoops(kHintPulses, engine::LoopType::Yoyo);
   } else {
     guideEffect->SetActive(false);
   }

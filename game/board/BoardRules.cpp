@@ -36,51 +36,63 @@ int BottomEmptyRow(const Board& b, int x) {
 
 // ---- group search ------------------------------------------------------------------------------
 
-std::vector<std::vector<int>> FindGroups(const Board& b, bool skipMoving) {
-  std::vector<std::vector<int>> groups;
-  const size_t n = b.colors.size();
-  std::vector<uint8_t> matched(n, 0), inTemp(n, 0);
-  auto linkable = [&](CellPos p) { return b.Occupied(p) && !(skipMoving && b.Moving(p)); };
+namespace {
 
+// The search's working memory, kept between searches so that a search allocates only the groups
+// it returns (one thread: the frame loop's; tests and bots on other threads get their own).
+struct GroupSearchScratch {
   struct Frame {
     int cell;
     int next;  // the next neighbour to look at
   };
+  std::vector<uint8_t> visited;  // per cell: reached by an earlier growth of this search
   std::vector<Frame> stack;
-  std::vector<int> temp;
-  for (int y = 0; y < b.height; ++y) {
-    for (int x = 0; x < b.width; ++x) {
-      CellPos start{x, y};
-      int si = b.Index(start);
-      if (!linkable(start) || matched[size_t(si)]) continue;
-      // 1. Grow the group depth first: each neighbour joins and is grown at once.
-      for (int c : temp) inTemp[size_t(c)] = 0;
-      temp.assign(1, si);
-      inTemp[size_t(si)] = 1;
-      const int color = b.colors[size_t(si)];
-      stack.assign(1, {si, 0});
-      while (!stack.empty()) {
-        Frame& f = stack.back();
-        if (f.next == 4) {
-          stack.pop_back();
-          continue;
-        }
-        CellPos p = b.Pos(f.cell);
-        CellPos q{p.x + kAround[size_t(f.next)].x, p.y + kAround[size_t(f.next)].y};
-        ++f.next;
-        if (!linkable(q)) continue;
-        int qi = b.Index(q);
-        if (inTemp[size_t(qi)] || b.colors[size_t(qi)] != color) continue;
-        inTemp[size_t(qi)] = 1;
-        temp.push_back(qi);
-        stack.push_back({qi, 0});
+  std::vector<int> group;
+};
+
+}  // namespace
+
+std::vector<std::vector<int>> FindGroups(const Board& b, bool skipMoving) {
+  static thread_local GroupSearchScratch scratch;
+  std::vector<std::vector<int>> groups;
+  const size_t n = b.colors.size();
+  const bool watchMoving = skipMoving && !b.moving.empty();
+  const int* colors = b.colors.data();
+  const uint8_t* moving = watchMoving ? b.moving.data() : nullptr;
+  // A cell links when it holds a block that is not on its way.
+  auto linkable = [&](int i) { return colors[i] != kEmpty && !(moving && moving[i]); };
+  std::vector<uint8_t>& visited = scratch.visited;
+  visited.assign(n, 0);
+  auto& stack = scratch.stack;
+  auto& group = scratch.group;
+  // A growth reaches the whole run of linked same-coloured cells, so a cell it reached never
+  // starts or joins another group.
+  for (int si = 0; si < int(n); ++si) {
+    if (visited[size_t(si)] || !linkable(si)) continue;
+    // 1. Grow the group depth first: each neighbour joins and is grown at once.
+    const int color = colors[si];
+    visited[size_t(si)] = 1;
+    group.assign(1, si);
+    stack.assign(1, {si, 0});
+    while (!stack.empty()) {
+      GroupSearchScratch::Frame& f = stack.back();
+      if (f.next == 4) {
+        stack.pop_back();
+        continue;
       }
-      // 2. Two or more make a group.
-      if (temp.size() > 1) {
-        for (int c : temp) matched[size_t(c)] = 1;
-        groups.push_back(temp);
-      }
+      const int x = f.cell % b.width, y = f.cell / b.width;
+      const CellPos d = kAround[size_t(f.next)];
+      ++f.next;
+      const int qx = x + d.x, qy = y + d.y;
+      if (qx < 0 || qx >= b.width || qy < 0 || qy >= b.height) continue;
+      const int qi = qx + qy * b.width;
+      if (visited[size_t(qi)] || colors[qi] != color || !linkable(qi)) continue;
+      visited[size_t(qi)] = 1;
+      group.push_back(qi);
+      stack.push_back({qi, 0});
     }
+    // 2. Two or more make a group.
+    if (group.size() > 1) groups.emplace_back(group.begin(), group.end());
   }
   return groups;
 }

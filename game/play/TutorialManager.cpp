@@ -246,10 +246,11 @@ void TutorialManager::ShowFingerAt(engine::SceneObject* element) {
 void TutorialManager::PlaceFinger(engine::Vec3 local) {
   finger->SetLocalPosition(local);
   finger->SetActive(true);
-  // It pulses while it points.
+  // It pulses a few times as it points, then holds at its size.
+  constexpr int kFingerPulses = 8;
   engine::TweenManager::Instance().KillAll(finger);
   finger->SetLocalScale({1, 1, 1});
-  engine::DOScale(finger, 0.75f, 0.4f).SetLoops(-1, engine::LoopType::Yoyo);
+  engine::DOScale(finger, 0.75f, 0.4f).SetLoops(kFingerPulses, engine::LoopType::Yoyo);
 }
 
 void TutorialManager::ShowMaskWithFinger(std::function<void()> showFinger) {

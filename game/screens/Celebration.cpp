@@ -39,7 +39,7 @@ void Celebration::OnEnable() {
   for (engine::SceneObject* child : Object()->Children()) {
     if (child->Name() == "Rays") {
       child->SetLocalRotation(0);
-      engine::DOLocalRotate(child, 360, 8).SetEase(engine::Ease::Linear).SetLoops(-1);
+      engine::DOLocalRotate(child, 360, 8).SetEase(engine::Ease::Linear);  // one turn, then still
     } else {
       stars.push_back(child);
     }

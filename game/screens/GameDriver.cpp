@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/driver/DriverArgs.h"
 #include "engine/driver/HeadlessDriver.h"
-#include "engine/input/Input.h"
 #include "engine/json/Json.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -19,16 +19,7 @@ namespace NimboBlocks {
 
 using engine::Json;
 
-bool GameDriver::PressAt(engine::SceneObject* object) {
-  auto& driver = engine::HeadlessDriver::Instance();
-  const std::optional<engine::Vec2> p = driver.ScreenPointOf(object);
-  if (!p) return false;
-  engine::Input::Instance().PushPointer(engine::PointerPhase::Down, *p);
-  driver.Frames(1);
-  engine::Input::Instance().PushPointer(engine::PointerPhase::Up, *p);
-  driver.Frames(1);
-  return true;
-}
+bool GameDriver::PressAt(engine::SceneObject* object) { return engine::HeadlessDriver::Instance().PressObject(object); }
 
 namespace {
 
@@ -46,23 +37,16 @@ bool PressButton(engine::Button* button, const std::string& what, Json& result, 
   return true;
 }
 
-bool IntArg(const Json& a, const char* name, int& out, std::string& error) {
-  if (!a.contains(name) || !a[name].is_number_integer()) {
-    error = std::string("\"") + name + "\" needs a whole number";
-    return false;
-  }
-  out = a[name].get<int>();
-  return true;
-}
-
 bool TapCell(const Json& a, Json& r, std::string& error) {
-  int x = 0, y = 0;
-  if (!IntArg(a, "x", x, error) || !IntArg(a, "y", y, error)) return false;
   GameField* field = GameField::Instance();
   if (field == nullptr) {
     error = "there is no board (the game scene is not loaded)";
     return false;
   }
+  int x = 0, y = 0;
+  if (!engine::DriverArgs::Int(a, "x", 0, field->fieldSize.x - 1, x, error) ||
+      !engine::DriverArgs::Int(a, "y", 0, field->fieldSize.y - 1, y, error))
+    return false;
   if (!field->TapCell(x, y)) {
     error = "cell (" + std::to_string(x) + ", " + std::to_string(y) + ") holds no block";
     return false;
@@ -83,11 +67,7 @@ bool TapProp(const Json& a, Json& r, std::string& error) {
 
 bool PickColor(const Json& a, Json& r, std::string& error) {
   int color = 0;
-  if (!IntArg(a, "color", color, error)) return false;
-  if (color < 0 || color > 4) {
-    error = "\"color\" needs a colour value 0 to 4";
-    return false;
-  }
+  if (!engine::DriverArgs::Int(a, "color", 0, 4, color, error)) return false;
   return PressButton(GameHud::ColorButtonOf(static_cast<BlockColor>(color)),
                      "colour button " + std::to_string(color) + " in an open colour selector", r, error);
 }

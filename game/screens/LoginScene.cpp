@@ -21,6 +21,9 @@ using engine::SceneObject;
 
 namespace {
 
+// Up-and-down moves of each title block (an even count ends where it started).
+constexpr int kTitleBobs = 6;
+
 constexpr const char* kBlockArt[] = {"art/blocks/blue.svg", "art/blocks/green.svg", "art/blocks/orange.svg",
                                      "art/blocks/red.svg", "art/blocks/purple.svg"};
 
@@ -37,7 +40,8 @@ void BuildTitle(SceneObject* parent) {
   title->SetGradient(Color::FromRgb(0xfff3b0), Color::FromRgb(0xff9a1f));
   engine::Text* sub = ScreenKit::Label("Subtitle", logo->Object(), {0, -62}, {520, 56}, "消除方块 · 闯关得高分", 36, Color::White());
   sub->SetWrap(false);
-  // A row of blocks that bob under the title.
+  // A row of blocks that bob under the title a few times, then rest where they started, so a
+  // waiting menu is still.
   for (int i = 0; i < 5; ++i) {
     engine::Image* block = ScreenKit::Picture("Block" + std::to_string(i), parent, {-240.f + 120.f * i, 90}, {100, 100},
                                               kBlockArt[i], ScreenKit::kOrange);
@@ -45,7 +49,7 @@ void BuildTitle(SceneObject* parent) {
     engine::DOLocalMoveY(block->Object(), 18, 0.9f)
         .SetRelative()
         .SetDelay(0.15f * i)
-        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetLoops(kTitleBobs, engine::LoopType::Yoyo)
         .SetEase(engine::Ease::InOutQuad);
   }
 }

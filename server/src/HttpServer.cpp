@@ -5,8 +5,10 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <ctime>
 
 #include "GameBackend.h"
+#include "HttpDate.h"
 #include "RequestLog.h"
 #include "SqlDatabase.h"
 
@@ -53,7 +55,12 @@ HttpServer::HttpServer(GameBackend& backend, SqlDatabase& db, size_t maxBodyByte
     response.set_content(ok ? "{\"ok\":true}" : "{\"ok\":false}", kJson);
   });
 
-  // 4. errors of the transport itself still answer JSON
+  // 4. every answer carries the server's clock, which the game's time service reads
+  server.set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
+    response.set_header("Date", HttpDate(std::time(nullptr)));
+  });
+
+  // 5. errors of the transport itself still answer JSON
   server.set_error_handler([](const httplib::Request& request, httplib::Response& response) {
     std::string status;
     if (response.status == 413) {
@@ -80,6 +87,8 @@ int HttpServer::Bind(const std::string& host, int port) {
 }
 
 bool HttpServer::Run() { return _server->listen_after_bind(); }
+
+bool HttpServer::Running() const { return _server->is_running(); }
 
 void HttpServer::Stop() { _server->stop(); }
 

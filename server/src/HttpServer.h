@@ -22,6 +22,7 @@ public:
   int Bind(const std::string& host, int port);
   // Serves until Stop (from another thread).
   bool Run();
+  bool Running() const;
   void Stop();
 
 private:

@@ -20,17 +20,15 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ActionError.h"
-#include "GameBackend.h"
-#include "HttpServer.h"
 #include "InfoActions.h"
 #include "OrderReview.h"
 #include "RequestLog.h"
 #include "ServerSettings.h"
 #include "SqlDatabase.h"
+#include "gwnet/EmbeddedServer.h"
 
 #ifndef GWNET_DEFAULT_SETTINGS
 #define GWNET_DEFAULT_SETTINGS "server-settings.json"
@@ -119,40 +117,42 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& problem)
   return options;
 }
 
-int Serve(const Options& options, const ServerSettings& settings, SqlDatabase& db) {
+int Serve(const Options& options) {
   // 1. the address
   auto colon = options.listen.rfind(':');
   auto port = colon == std::string::npos ? std::nullopt : ParseInt(options.listen.substr(colon + 1));
   if (!port || *port < 0 || *port > 65535) {
     return Usage("--listen needs HOST:PORT, such as 127.0.0.1:8080 (port 0 takes a free port)");
   }
-  std::string host = options.listen.substr(0, colon);
-  // 2. stop on SIGINT or SIGTERM: the signals wait for a thread of their own
+  // 2. stop on SIGINT or SIGTERM: the signals are blocked in every thread and waited for here
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-
-  GameBackend backend(db, settings, options.clockShift);
-  HttpServer server(backend, db, settings.maxBodyBytes, options.threads);
-  int bound = server.Bind(host, static_cast<int>(*port));
-  if (bound <= 0) {
-    std::cerr << "gwnet-server: cannot listen on " << options.listen << "\n";
+  // 3. the server on its threads
+  EmbeddedServer::Options serverOptions;
+  serverOptions.host = options.listen.substr(0, colon);
+  serverOptions.port = static_cast<int>(*port);
+  serverOptions.dbUrl = options.db;
+  serverOptions.settingsPath = options.settings;
+  serverOptions.threads = options.threads;
+  serverOptions.dbPool = options.dbPool;
+  serverOptions.clockShiftSeconds = options.clockShift;
+  std::string error;
+  auto server = EmbeddedServer::Start(serverOptions, &error);
+  if (!server) {
+    std::cerr << "gwnet-server: " << error << "\n";
     return kExitRefused;
   }
-  std::printf("listening on %s:%d\n", host.c_str(), bound);
+  std::printf("listening on %s:%d\n", server->Host().c_str(), server->Port());
   std::fflush(stdout);
-  std::thread stopper([&] {
-    int received = 0;
-    sigwait(&signals, &received);
-    RequestLog::Write("stopping on signal " + std::to_string(received));
-    server.Stop();
-  });
-  bool ok = server.Run();
-  pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the stopper when Run ended by itself
-  stopper.join();
-  return ok ? 0 : kExitRefused;
+  // 4. until a signal
+  int received = 0;
+  sigwait(&signals, &received);
+  RequestLog::Write("stopping on signal " + std::to_string(received));
+  server->Stop();
+  return 0;
 }
 
 int Orders(const Options& options, const ServerSettings& settings, SqlDatabase& db) {
@@ -190,6 +190,10 @@ int main(int argc, char** argv) {
     return Usage(problem);
   }
   try {
+    const auto& words = options->words;
+    if (words.empty() || words[0] == "serve") {
+      return Serve(*options);
+    }
     // 1. settings and the game configuration must both be sound before anything starts
     ServerSettings settings = ServerSettings::Load(options->settings);
     InfoActions::LoadGameConfig(settings.gameConfigPath);
@@ -200,10 +204,6 @@ int main(int argc, char** argv) {
     dbOptions.sqliteSynchronous = settings.sqliteSynchronous;
     auto db = SqlDatabase::Open(options->db, dbOptions);
     // 3. the command
-    const auto& words = options->words;
-    if (words.empty() || words[0] == "serve") {
-      return Serve(*options, settings, *db);
-    }
     if (words[0] == "orders") {
       return Orders(*options, settings, *db);
     }

@@ -283,22 +283,25 @@ TEST_F(StandInPlatformTest, ABadFileGivesTheDefaultsWithOneLogLineAndIsReplacedA
   auto old = engine::SetLogSink([&](engine::LogLevel level, std::string_view line) {
     if (level != engine::LogLevel::Info) lines.emplace_back(line);
   });
-  for (const char* text : {"{\"kChannel\": ", "[1, 2]", ""}) {
+  // Nested 100,000 deep: refused, not a crash when the data is copied.
+  const std::string deep = "{\"kChannel\":" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  for (const std::string& text : {std::string("{\"kChannel\": "), std::string("[1, 2]"), std::string(""), deep}) {
     lines.clear();
     std::string file = dir + "/bad.json";
     std::ofstream(file) << text;
     Install(file);
-    EXPECT_EQ(lines.size(), 1u) << text;
+    EXPECT_EQ(lines.size(), 1u) << text.substr(0, 40);
     if (!lines.empty()) {
       EXPECT_NE(lines[0].find(file), std::string::npos) << lines[0];
     }
-    EXPECT_EQ(GetData()["kChannel"], "default") << text;
-    EXPECT_EQ(ReadFile(file), text);  // left alone until a change
+    EXPECT_EQ(GetData()["kChannel"], "default") << text.substr(0, 40);
+    EXPECT_TRUE(ReadFile(file) == text);  // left alone until a change
     Platform("setData", {std::string("kRealName"), int64_t{1}});
     auto onDisk = engine::ParseJson(ReadFile(file));
-    ASSERT_TRUE(onDisk && onDisk->is_object()) << text;
+    ASSERT_TRUE(onDisk && onDisk->is_object()) << text.substr(0, 40);
     EXPECT_EQ((*onDisk)["kRealName"], 1);
   }
+  EXPECT_TRUE(!lines.empty() && lines[0].find("nested deeper than") != std::string::npos) << "the deep file's line";
   engine::SetLogSink(old);
 }
 

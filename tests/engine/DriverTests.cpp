@@ -66,17 +66,26 @@ TEST_F(DriverTest, BadLinesAreRefusedAndTheRunGoesOn) {
       R"({"cmd":"teleport"})",
       R"({"cmd":"frames","n":"three"})",
       R"({"cmd":"tapObject","path":"No/Such/Object"})",
+      // Numbers out of range are errors, not a silent nothing or a wrapped value.
+      R"({"cmd":"frames","n":1e12})",
+      R"({"cmd":"frames","n":2.5})",
+      R"({"cmd":"frames","n":-1})",
+      R"({"cmd":"wait","seconds":1e400})",
+      R"({"cmd":"tap","x":2147483648,"y":10})",
+      R"({"cmd":"resume","after":-5})",
       R"({"cmd":"frames","n":3})",
       R"({"cmd":"dump"})",
   });
-  ASSERT_EQ(out.size(), 7u);
-  for (int i = 0; i < 5; ++i) {
+  ASSERT_EQ(out.size(), 13u);
+  for (int i = 0; i < 11; ++i) {
     EXPECT_EQ(out[i]["ok"], false) << out[i];
     EXPECT_TRUE(out[i]["error"].is_string()) << out[i];
   }
   EXPECT_NE(out[2]["error"].get<std::string>().find("teleport"), std::string::npos);
-  EXPECT_EQ(out[5]["ok"], true);
-  EXPECT_EQ(out[6]["dump"]["scene"], "Sample");
+  EXPECT_NE(out[5]["error"].get<std::string>().find("\"n\" needs a whole number from 0 to"), std::string::npos) << out[5];
+  EXPECT_EQ(out[11]["ok"], true);
+  EXPECT_EQ(out[11]["frame"], 3) << "no frame ran for the refused lines";
+  EXPECT_EQ(out[12]["dump"]["scene"], "Sample");
   EXPECT_EQ(exitCode, 0);
 }
 

@@ -294,6 +294,33 @@ TEST(JsonTest, ParseRefusesBadTextWithoutThrowingAndSaysWhere) {
   EXPECT_FALSE(engine::ParseJson("").has_value());
 }
 
+TEST(JsonTest, NestingDeeperThanTheLimitIsRefusedWithAClearError) {
+  auto nested = [](int depth, const char* open, const char* close) {
+    std::string t;
+    for (int i = 0; i < depth; ++i) t += open;
+    for (int i = 0; i < depth; ++i) t += close;
+    return t;
+  };
+  struct Case {
+    std::string text;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {nested(engine::kMaxJsonDepth, "[", "]"), true},
+      {nested(engine::kMaxJsonDepth + 1, "[", "]"), false},
+      {"{\"a\":" + nested(100'000, "[", "]") + "}", false},
+      {"[\"" + std::string(1000, '[') + "\\\"{\"]", true},  // brackets inside a text do not count
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto parsed = engine::ParseJson(c.text, &error);
+    EXPECT_EQ(parsed.has_value(), c.accepted) << c.text.substr(0, 80);
+    if (!c.accepted && c.text.size() > 1000) {
+      EXPECT_NE(error.find("nested deeper than 64 levels"), std::string::npos) << error;
+    }
+  }
+}
+
 TEST(JsonTest, DumpReplacesInvalidUtf8InsteadOfThrowing) {
   Item item{"ok\xff\xfe", 1};
   std::string text;

@@ -205,7 +205,8 @@ using testsupport::RefusingPort;
 // ---- 5. FrameworkTest -------------------------------------------------------------------------
 
 inline std::string TestSettingsDir() {
-  return (std::filesystem::path(__FILE__).parent_path() / "data").string();
+  // not __FILE__: with ccache's base folder set, that path is relative to the build folder
+  return std::string(NIMBO_TESTS_DIR) + "/framework/data";
 }
 
 class FrameworkTest : public ::testing::Test {

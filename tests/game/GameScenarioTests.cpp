@@ -8,6 +8,7 @@
 //   3. a whole first game: menu, tutorial, passed levels with their bonus, a failed level,
 //      game over, a new game
 //   4. quitting in the middle of a level and starting again
+//   5. a settled menu and a settled board: nothing redrawn, the loop may sleep
 //
 // Screenshots go to the test's folder; with NIMBO_SCREENSHOT_DIR set they are copied there.
 #include <gtest/gtest.h>
@@ -415,6 +416,33 @@ TEST_F(GameScenario, QuitInTheMiddleOfALevelAndTheSameGameComesBack) {
   EXPECT_EQ(after["propStatus"], "BOMB");
   EXPECT_EQ(after["board"], before["board"]);
   EXPECT_EQ(after["status"], "PLAYING");
+  Cmd(*p, {{"cmd", "quit"}});
+  EXPECT_EQ(p->Finish(), 0);
+}
+
+// ---- 5. still screens -------------------------------------------------------------------------
+
+TEST_F(GameScenario, ASettledMenuAndASettledBoardAskForNoRedrawFor10Seconds) {
+  WriteConfig(1500);
+  FinishTutorialByDefault();
+  auto p = Start(11);
+  // The menu: its title blocks bob a few times, then rest.
+  Cmd(*p, {{"cmd", "waitStill"}, {"timeout", 30}});
+  Json menu = Cmd(*p, {{"cmd", "watch"}, {"seconds", 10}});
+  EXPECT_EQ(menu["redrawn"], 0) << menu.dump();
+  EXPECT_LT(menu["awake"].get<int>(), 60) << "a timed wake-up now and then, not every frame: " << menu.dump();
+  // A board waiting for a tap: the idle hint comes, pulses a few times and holds.
+  Press(*p, "OnStartGameClick");
+  ASSERT_TRUE(WaitFor(*p, "game.isAllBlockReady", true));
+  Wait(*p, 15);
+  EXPECT_FALSE(Game(*p)["hint"].empty()) << "the hint shows on a waiting board";
+  Json board = Cmd(*p, {{"cmd", "watch"}, {"seconds", 10}});
+  EXPECT_EQ(board["redrawn"], 0) << board.dump();
+  EXPECT_LT(board["awake"].get<int>(), 60) << board.dump();
+  // Cell numbers outside the board are refused, not wrapped.
+  Json far = p->Send({{"cmd", "tapCell"}, {"x", 2147483648LL}, {"y", 0}});
+  EXPECT_EQ(far["ok"], false) << far.dump();
+  EXPECT_NE(far.value("error", "").find("\"x\" needs a whole number from 0 to"), std::string::npos) << far.dump();
   Cmd(*p, {{"cmd", "quit"}});
   EXPECT_EQ(p->Finish(), 0);
 }
