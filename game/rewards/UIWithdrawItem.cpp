@@ -8,6 +8,7 @@
 #include "backend/GwDataManager.h"
 #include "backend/GwHttpRequest.h"
 #include "backend/GwHttpResponseEvent.h"
+#include "backend/GwServerManager.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -115,14 +116,21 @@ void UIWithdrawItem::OnWithdrawSuccess(int id) {
   GameTrack::GetCash(id);
 }
 
+void UIWithdrawItem::OnRequestEnd(const std::string& text) {
+  // The backend client's line for every request that ended names its action.
+  if (text.find("action:withdraw ") != std::string::npos) _sentAt = -1;
+}
+
 void UIWithdrawItem::OnEnable() {
   Gwnet::GwHttpResponseEvent::onWithdrawSuccess.Add(this, &UIWithdrawItem::OnWithdrawSuccess);
+  Gwnet::GwServerManager::requestCallback.Add(this, &UIWithdrawItem::OnRequestEnd);
   NimboFramework::UpdateManager::Instance()->AddEvent(this, &UIWithdrawItem::RefreshSlider);
   NimboFramework::UpdateManager::Instance()->AddEvent(this, &UIWithdrawItem::RefreshButton);
 }
 
 void UIWithdrawItem::OnDisable() {
   Gwnet::GwHttpResponseEvent::onWithdrawSuccess.Remove(this, &UIWithdrawItem::OnWithdrawSuccess);
+  Gwnet::GwServerManager::requestCallback.Remove(this, &UIWithdrawItem::OnRequestEnd);
   if (auto* tick = NimboFramework::UpdateManager::Instance()) tick->RemoveEvent(this, &UIWithdrawItem::RefreshSlider);
   if (auto* tick = NimboFramework::UpdateManager::Instance()) tick->RemoveEvent(this, &UIWithdrawItem::RefreshButton);
 }

@@ -14,8 +14,8 @@
 //   1. status 1 and videoNum >= videoNumLimit:
 //      1. loginDay < loginDayLimit: "登录天数不足{0}天";
 //      2. bestScore >= levelLimit: with a WeChat login the withdrawal of the tier's id is sent
-//         (a repeated tap sends nothing until its success answer, or kResendAfter, has
-//         passed); without one the WeChat login starts;
+//         (a repeated tap sends nothing until that withdrawal's answer has arrived, or for
+//         kResendAfter seconds); without one the WeChat login starts;
 //      3. otherwise "最高分未达到{0}分";
 //   2. otherwise "观看红包视频次数不够".
 #include <string>
@@ -34,8 +34,8 @@ namespace NimboBlocks {
 class UIWithdrawItem : public engine::Component {
  public:
   static constexpr const char* kTemplate = "UIWithdrawItem";
-  // Real seconds after which a withdrawal that got no success answer may be sent again (the
-  // backend client's time-out).
+  // Real seconds after which a withdrawal that got no answer may be sent again (the backend
+  // client's time-out).
   static constexpr double kResendAfter = 10;
 
   engine::Text* amountLabel = nullptr;
@@ -50,6 +50,8 @@ class UIWithdrawItem : public engine::Component {
   void RefreshSlider();
   void OnClickGet();
   void OnWithdrawSuccess(int id);
+  // Any request of the backend client has ended: a withdrawal's end allows the next tap.
+  void OnRequestEnd(const std::string& text);
 
   int Index() const { return _index; }
   const Gwnet::GwWithdrawConfig& Config() const { return _config; }
