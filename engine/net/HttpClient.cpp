@@ -72,6 +72,7 @@ struct Transfer {
   curl_slist* headerList = nullptr;
   std::string statusLine;  // "HTTP/1.1 404 Not Found" of the last answer
   char errorBuffer[CURL_ERROR_SIZE] = {};
+  bool tooLarge = false;  // the body went past request.maxBodyBytes
   Clock::time_point started = Clock::now();
 
   ~Transfer() {
@@ -82,6 +83,11 @@ struct Transfer {
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
+  size_t limit = t->request.maxBodyBytes;
+  if (limit > 0 && t->response.body.size() + size * count > limit) {
+    t->tooLarge = true;
+    return 0;  // curl ends the transfer with a write error
+  }
   t->response.body.append(data, size * count);
   return size * count;
 }
@@ -121,6 +127,7 @@ bool Configure(Transfer& t) {
   set(CURLOPT_ACCEPT_ENCODING, "");  // whatever curl can decode; the body arrives decoded
   if (r.timeoutSeconds > 0) set(CURLOPT_TIMEOUT_MS, Milliseconds(r.timeoutSeconds));
   if (r.connectTimeoutSeconds > 0) set(CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(r.connectTimeoutSeconds));
+  if (r.maxBodyBytes > 0) set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
   if (r.maxRedirects > 0) {
     set(CURLOPT_FOLLOWLOCATION, 1L);
     set(CURLOPT_MAXREDIRS, static_cast<long>(r.maxRedirects));
@@ -162,7 +169,12 @@ void Conclude(Transfer& t, CURLcode result) {
   if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) r.contentType = type;
   r.seconds = std::chrono::duration<double>(Clock::now() - t.started).count();
 
-  if (result != CURLE_OK) {
+  if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+    r.ok = false;
+    r.errorKind = HttpError::TooLarge;
+    r.body.clear();
+    r.error = "the answer is larger than " + std::to_string(t.request.maxBodyBytes) + " bytes";
+  } else if (result != CURLE_OK) {
     r.ok = false;
     r.errorKind = ErrorKindOf(result);
     r.error = t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(result));
@@ -233,6 +245,10 @@ HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   impl_->multi = curl_multi_init();
   if (!impl_->multi) LogError("http: curl_multi_init failed; every request will fail");
+  // At most this many connections to one host; further requests wait for one to be free. A
+  // server that spends a thread per open connection (the game's own backend does) is never
+  // asked for more than this by one game.
+  else curl_multi_setopt(impl_->multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(kMaxHostConnections));
 }
 
 HttpClient::~HttpClient() {

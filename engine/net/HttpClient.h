@@ -39,6 +39,7 @@ enum class HttpError {
   Connect,     // the host refused or could not be reached
   Resolve,     // the host name did not resolve
   BadRequest,  // the request could not be started (malformed address, curl refused an option)
+  TooLarge,    // the answer's body is longer than the request's maxBodyBytes
   Other,       // any other transport failure (TLS, a broken connection, ...)
 };
 
@@ -70,6 +71,7 @@ struct HttpRequest {
   double timeoutSeconds = 0;      // whole exchange; 0 means no time-out
   double connectTimeoutSeconds = 10;
   int maxRedirects = 0;           // 0 follows none (the 3xx answer itself is returned)
+  size_t maxBodyBytes = 0;        // a longer answer body ends the exchange (TooLarge); 0: no limit
 };
 
 // ---- 3. the client ----------------------------------------------------------------------------
@@ -115,6 +117,7 @@ class HttpClient {
   static constexpr double kNoWait = 1e9;
   static constexpr double kMaxWaitWhileActive = 0.05;
   static constexpr int kGetRedirects = 5;
+  static constexpr int kMaxHostConnections = 4;
 
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
