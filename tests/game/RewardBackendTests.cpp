@@ -44,6 +44,7 @@
 #include "framework/time/TimeManager.h"
 #include "framework/ui/GameTips.h"
 #include "game/board/GameField.h"
+#include "game/data/DataLinks.h"
 #include "game/data/GameConfigManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/UserDataManager.h"
@@ -125,6 +126,13 @@ class RewardBackend : public gametest::GameEngineTest {
     engine::NativeBridge::Instance().SetPlugin(&plugin_);
     NimboFramework::PlatformManager::Instance()->Init(std::make_unique<NimboFramework::PlatformHelper>());
     NimboFramework::TimeManager::Initialize();
+    // The backend client's answers reach the game's records as the start-up connects them.
+    Gwnet::GwHttpResponseEvent::onGetGameConfig.Add([](const engine::Json& c) { DataLinks::onGetGameConfig.Raise(c); }, this);
+    Gwnet::GwHttpResponseEvent::onGetPlayerData.Add([](const engine::Json& d) { DataLinks::onGetPlayerData.Raise(d); }, this);
+    DataLinks::gwOpenId = [] { return Gw().openId; };
+    DataLinks::gwMaxLevel = [] { return Gw().maxLevel; };
+    GameConfigManager::Instance();  // the records first, as at start-up
+    UserDataManager::Instance();
     // The backend client on the server: the login and the remote configuration.
     Gwnet::GwServerManager::UseAddress(server_->Url(), false);
     Gwnet::GwHttpRequest::Init();
@@ -134,6 +142,9 @@ class RewardBackend : public gametest::GameEngineTest {
   void TearDown() override {
     engine::HttpClient::Instance().CancelAll();
     engine::NativeBridge::Instance().SetPlugin(nullptr);
+    Gwnet::GwHttpResponseEvent::onGetGameConfig.Remove(this);
+    Gwnet::GwHttpResponseEvent::onGetPlayerData.Remove(this);
+    DataLinks::Reset();
     LevelManager::ResetStatics();
     GameManager::ResetStatics();
     CloseEngine();
@@ -278,6 +289,9 @@ TEST_F(RewardBackend, AWithdrawalTappedTwiceIsOneOrderWhichTheOperatorPaysAndThe
   LoadGameScene();
   ASSERT_TRUE(RunUntil([] { return Settled() && !Open("BeginPopup"); }));
   for (int i = 0; i < 3; ++i) Gwnet::GwHttpRequest::RequestUploadVideoEvent();
+  ASSERT_TRUE(RunUntil([this] {
+    return ServerInt(DbPath(), "SELECT videonum FROM players WHERE id = " + std::to_string(Gw().playerId)) == 3;
+  }));
   Gwnet::GwHttpRequest::RequestPlayerData();
   ASSERT_TRUE(RunUntil([] { return Gw().videoNum == 3 && Gw().loginDay >= 1; }));
   ASSERT_FALSE(Gwnet::GwDataManager::Instance()->withdrawConfigs.empty());
