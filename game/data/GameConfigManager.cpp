@@ -33,8 +33,10 @@ void GameConfigManager::OnReceiveRemoteConfig(const engine::Json& jsonObject) {
   data.DataChanged();
 }
 
-LevelConfig GameConfigManager::GetLevelConfig(int levelId) const {
-  const std::vector<LevelConfig>& levels = data.levelConfigs;
+LevelConfig GameConfigManager::GetLevelConfig(int levelId) const { return LevelConfigOf(data, levelId); }
+
+LevelConfig GameConfigManager::LevelConfigOf(const GameConfig& config, int levelId) {
+  const std::vector<LevelConfig>& levels = config.levelConfigs;
   // 1. No table: zeros.
   if (levels.empty()) {
     LevelConfig zeros;

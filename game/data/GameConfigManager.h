@@ -39,6 +39,8 @@ class GameConfigManager : public NimboFramework::DataSingleton<GameConfigManager
   // to the one asked for. An empty table gives zeros (the default target, no colours,
   // difficulty 0).
   LevelConfig GetLevelConfig(int levelId) const;
+  // The same lookup on any configuration record (the balance simulator reads a file's).
+  static LevelConfig LevelConfigOf(const GameConfig& config, int levelId);
 
  protected:
   void OnEnable() override;
