@@ -53,7 +53,7 @@ class RedManager : public NimboFramework::Singleton<RedManager> {
   int32_t GetStartRedAmount() const;
   int32_t GetOnlineRedAmount() const;
   int32_t GetLevelRedAmount() const;
-  // The largest max among the table's bands: the most the reward can pay (0 for an empty table).
+  // The most the table can pay (RedAmountMax: the largest max among its bands; 0 for none).
   int32_t GetStartRedMax() const;
   int32_t GetOnlineRedMax() const;
   int32_t GetLevelRedMax() const;

@@ -64,7 +64,7 @@ TEST_F(RewardRulesTest, TheDrawPicksABandByItsWeightThenAnAmountInItsRange) {
       {"an empty table pays 0", {}, 0, 0, 0},
       {"weights adding up to 0 pay 0", {{10, 20, 0}, {30, 40, 0}}, 0, 0, 40},
       {"one band: its whole range", {{1, 3, 5}}, 1, 3, 3},
-      {"min above max: the range between them", {{9, 4, 1}}, 4, 9, 4},
+      {"max below min: its min", {{9, 4, 1}}, 9, 9, 9},
       {"a negative weight counts as 0", {{70, 80, -4}, {5, 5, 1}}, 5, 5, 80},
   };
   RedManager& red = RedManager::Instance();
