@@ -143,7 +143,7 @@ void BuildUIWithdrawItem(engine::SceneObject& root) {
   engine::RectTransform::Of(&root)->SetSizeDelta({560, 104});
   auto* item = root.AddComponent<UIWithdrawItem>();
   ScreenKit::Picture("Row", &root, {0, 0}, {560, 104}, "art/ui/list_row.svg", ScreenKit::kCream)->SetRaycastTarget(false);
-  engine::Image* badge = ScreenKit::Picture("Badge", &root, {-205, 0}, {118, 84}, "", engine::Color::FromRgb(0xd8262e));
+  engine::Image* badge = ScreenKit::Picture("Badge", &root, {-205, 0}, {118, 82}, "art/ui/tier_badge.svg", engine::Color::FromRgb(0xd8262e));
   badge->SetRaycastTarget(false);
   item->amountLabel = ScreenKit::Label("AmountLabel", badge->Object(), {0, 0}, {118, 60}, "0元", 34, engine::Color::FromRgb(0xffd23f));
   item->amountLabel->SetWrap(false);

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "framework/platform/PlatformDataHelper.h"
 #include "framework/res/ResManager.h"
@@ -92,12 +93,22 @@ void BuildWithdrawRecordPopup(engine::SceneObject& root) {
   popup->nicknameLabel = HeaderLine(body, 380, "昵称", "NicknameLabel");
   popup->pidLabel = HeaderLine(body, 336, "设备号", "PidLabel");
   popup->playerIdLabel = HeaderLine(body, 292, "玩家ID", "PlayerIdLabel");
-  engine::SceneObject* list = ScreenKit::Element("Content", body, {0, 250}, {560, 700});
-  engine::RectTransform::Of(list)->SetPivot({0.5f, 1});
+  // The orders in a scroll list: the rows stack from the top and the list scrolls when they
+  // are more than it shows.
+  engine::Image* view = ScreenKit::Panel("List", body, {0, -100}, {576, 700}, engine::Color::Clear());
+  auto* scroll = view->Object()->AddComponent<engine::ScrollRect>();
+  engine::SceneObject* list = ScreenKit::Element("Content", view->Object(), {0, 0}, {0, 0});
+  engine::RectTransform* rt = engine::RectTransform::Of(list);
+  rt->SetAnchors({0, 1}, {1, 1});
+  rt->SetPivot({0.5f, 1});
+  rt->SetSizeDelta({0, 0});
+  rt->SetAnchoredPosition({0, 0});
   auto* layout = list->AddComponent<engine::LayoutGroup>();
   layout->SetDirection(engine::LayoutDirection::Vertical);
   layout->SetSpacing(8);
-  layout->SetFitContent(false);
+  layout->SetPadding({8, 8, 4, 4});
+  scroll->SetContent(rt);
+  scroll->SetViewport(engine::RectTransform::Of(view->Object()));
   popup->content = list;
   popup->emptyLabel = ScreenKit::Label("EmptyLabel", body, {0, 40}, {500, 50}, "暂无提现记录", 30, engine::Color::FromRgb(0xa0a0b6));
   root.AddComponent<engine::Animator>(engine::MakePopupController());

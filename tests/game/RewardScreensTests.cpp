@@ -604,6 +604,7 @@ TEST_F(RewardShots, EveryRewardScreenIsDrawn) {
   Gwnet::GwDataManager* gw = Gwnet::GwDataManager::Instance();
   gw->withdrawRecords = {{7, 0, "", 30, 0, "2026-12-24 10:00:00"}, {8, 4, "", 100, 0, "2026-12-23 09:30:00"},
                          {9, 2, "", 500, 0, "2026-12-22 18:05:41"}};
+  for (int i = 0; i < 6; ++i) gw->withdrawRecords.push_back({10 + i, i % 7, "", 30, 0, "2026-12-0" + std::to_string(i + 1) + " 08:00:00"});
   UserDataManager::Instance()->data.onlineRedCdEnd = NimboFramework::TimeManager::Now().AddSeconds(95);
   Seconds(1.1);
   Shot("hud_balance_online_waiting");
