@@ -20,7 +20,7 @@ void UIOnlineRedButton::OnUpdate() {
   RedManager& red = RedManager::Instance();
   const bool valid = red.IsOnlineRedValid();
   if (effect != nullptr) effect->SetActive(valid);
-  if (btnImage != nullptr) btnImage->SetGrey(!valid);
+  if (btnImage != nullptr && btnImage->Grey() == valid) btnImage->SetGrey(!valid);  // a still screen stays still
   const int32_t cd = red.OnlineRedCd();
   if (cdLabel != nullptr) {
     cdLabel->Object()->SetActive(cd > 0);

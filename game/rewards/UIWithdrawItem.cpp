@@ -118,7 +118,7 @@ void UIWithdrawItem::OnWithdrawSuccess(int id) {
 
 void UIWithdrawItem::OnRequestEnd(const std::string& text) {
   // The backend client's line for every request that ended names its action.
-  if (text.find("action:withdraw ") != std::string::npos) _sentAt = -1;
+  if (text.find("action:\"withdraw\"") != std::string::npos || text.find("action:withdraw ") != std::string::npos) _sentAt = -1;
 }
 
 void UIWithdrawItem::OnEnable() {

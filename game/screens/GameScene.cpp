@@ -16,6 +16,7 @@
 #include "game/play/LevelManager.h"
 #include "game/play/LevelSettlementUI.h"
 #include "game/play/TutorialManager.h"
+#include "game/rewards/RedOffers.h"
 #include "game/screens/AppInit.h"
 #include "game/screens/GameHud.h"
 #include "game/screens/ScreenKit.h"
@@ -83,6 +84,15 @@ void GameScene::Build() {
   // 4. The play flow's managers; GameManager starts the level on the first frame.
   SceneObject::Create("LevelManager")->AddComponent<LevelManager>();
   SceneObject::Create("GameManager")->AddComponent<GameManager>();
+  // 5. The play flow's news opens the reward popups.
+  ConnectRewards();
+}
+
+void GameScene::ConnectRewards() {
+  if (GameField* field = GameField::Instance()) field->onFreshBoardEntered.Add([] { RedOffers::OfferLevelStart(); }, field);
+  if (TutorialManager* tutorial = TutorialManager::Instance())
+    tutorial->onFinishGuide.Add([tutorial] { RedOffers::OfferNewUser(tutorial); }, tutorial);
+  if (LevelManager* level = LevelManager::Instance()) level->onPopComment.Add([] { RedOffers::ShowComment(); }, level);
 }
 
 }  // namespace NimboBlocks

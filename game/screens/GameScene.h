@@ -20,6 +20,9 @@ class GameScene {
 
   static void Register();
   static void Build();
+  // The reward popups follow the play flow's news: a fresh board's entry, the tutorial's end,
+  // the review prompt between levels.
+  static void ConnectRewards();
 
   // The main camera of a scene: orthographic 6.4, the design area kept visible.
   static engine::Camera* MakeMainCamera(engine::Color background);

@@ -285,7 +285,6 @@ TEST_F(RewardBackend, TheTutorialsNewUserRewardThenTheStartRewardWithinItsWaitTh
 TEST_F(RewardBackend, AWithdrawalTappedTwiceIsOneOrderWhichTheOperatorPaysAndTheHistoryShowsPaid) {
   // The first tier (30 fen: 1 login day, 3 videos, best score 1000) within reach.
   UserDataManager::Instance()->data.isFinishTutorial = true;
-  UserDataManager::Instance()->data.bestScore = 1000;
   LoadGameScene();
   ASSERT_TRUE(RunUntil([] { return Settled() && !Open("BeginPopup"); }));
   for (int i = 0; i < 3; ++i) Gwnet::GwHttpRequest::RequestUploadVideoEvent();
@@ -295,7 +294,9 @@ TEST_F(RewardBackend, AWithdrawalTappedTwiceIsOneOrderWhichTheOperatorPaysAndThe
   Gwnet::GwHttpRequest::RequestPlayerData();
   ASSERT_TRUE(RunUntil([] { return Gw().videoNum == 3 && Gw().loginDay >= 1; }));
   ASSERT_FALSE(Gwnet::GwDataManager::Instance()->withdrawConfigs.empty());
-  // The client believes in 88 fen the server does not have yet.
+  // The best score the backend keeps came with the player data; this player has 1000 (the
+  // withdrawal popup uploads it). The client believes in 88 fen the server does not have yet.
+  UserDataManager::Instance()->data.bestScore = 1000;
   Gw().totalCash = 88;
   for (const std::string& name : Popups()) PopupManager::Instance()->CloseDialog(name);
   Seconds(0.6);
@@ -317,9 +318,10 @@ TEST_F(RewardBackend, AWithdrawalTappedTwiceIsOneOrderWhichTheOperatorPaysAndThe
   // The server refuses (its balance is 0): the refusal shows, nothing changes.
   NimboFramework::GameTips::RecentTexts();
   Press(get);
-  ASSERT_TRUE(RunUntil([] {
-    auto texts = NimboFramework::GameTips::RecentTexts();
-    return std::find(texts.begin(), texts.end(), "余额不足!") != texts.end();
+  std::vector<std::string> toasts;
+  ASSERT_TRUE(RunUntil([&toasts] {
+    for (std::string& t : NimboFramework::GameTips::RecentTexts()) toasts.push_back(t);
+    return std::find(toasts.begin(), toasts.end(), "余额不足!") != toasts.end();
   }));
   EXPECT_EQ(Gw().totalCash, 88);
   EXPECT_EQ(ServerInt(DbPath(), "SELECT COUNT(*) FROM orders"), 0);
@@ -331,7 +333,7 @@ TEST_F(RewardBackend, AWithdrawalTappedTwiceIsOneOrderWhichTheOperatorPaysAndThe
   // Two quick taps on the first tier: one order.
   Press(get);
   Press(get);
-  ASSERT_TRUE(RunUntil([] { return Open("WithdrawSuccessAnimPopup"); }));
+  ASSERT_TRUE(RunUntil([] { return Open("WithdrawSuccessAnimPopup"); })) << ::testing::PrintToString(NimboFramework::GameTips::RecentTexts());
   EXPECT_EQ(Gw().totalCash, 58);
   EXPECT_EQ(ServerCash(), 58);
   EXPECT_EQ(ServerInt(DbPath(), "SELECT COUNT(*) FROM orders"), 1);
