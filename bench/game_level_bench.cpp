@@ -17,7 +17,6 @@
 #include "engine/util/Random.h"
 #include "framework/core/SingletonRegistry.h"
 #include "game/board/Block.h"
-#include "game/board/BoardLinks.h"
 #include "game/board/GameField.h"
 #include "game/data/GameConfigManager.h"
 #include "game/data/UserDataManager.h"
@@ -46,7 +45,6 @@ class Scene {
     field = GameField::Create();
   }
   ~Scene() {
-    BoardLinks::Reset();
     engine::UninstallEngineServices();
     engine::Engine::Instance().Shutdown();
     NimboFramework::SingletonRegistry::ResetAllForTests();

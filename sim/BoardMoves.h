@@ -14,5 +14,9 @@ void CrushCells(Board& b, const std::vector<int>& cells);
 void BombAt(Board& b, CellPos center);
 // The number of blocks that belong to some group.
 int BlocksInGroups(const std::vector<std::vector<int>>& groups);
+// The same count straight from a settled board, without listing the groups: a block is in a
+// group exactly when one of its four neighbours has its colour. `HasGroup` is that count above 0.
+int BlocksInGroups(const Board& b);
+bool HasGroup(const Board& b);
 
 }  // namespace NimboBlocks::sim

@@ -28,7 +28,7 @@ bool WouldEndShort(const Board& board, const std::vector<std::vector<int>>& grou
   if (groups.size() != 1) return false;
   Board after = board;
   CrushCells(after, groups.front());
-  if (!FindGroups(after).empty()) return false;
+  if (HasGroup(after)) return false;
   const int bonus = LevelEndBonus(after.BlockCount(), rules.end.rewardMax, rules.end.unitScore, rules.end.perfectReward);
   return score + GroupScore(static_cast<int>(groups.front().size())) + bonus < rules.level.targetScore;
 }
@@ -53,7 +53,7 @@ Choice BestBrush(const Board& board, int now, int maxColor) {
     for (int c : GetColors(maxColor)) {
       if (c == own || !HasNeighbourOf(board, board.Pos(i), c)) continue;  // it could join nothing
       after.colors[size_t(i)] = c;
-      const int value = BlocksInGroups(FindGroups(after));
+      const int value = BlocksInGroups(after);
       if (value > best.value) best = {i, c, value};
     }
     after.colors[size_t(i)] = own;
@@ -69,7 +69,7 @@ Choice BestBomb(const Board& board) {
     if (board.colors[size_t(i)] == kEmpty) continue;
     after = board;
     BombAt(after, board.Pos(i));
-    const int value = BlocksInGroups(FindGroups(after));
+    const int value = BlocksInGroups(after);
     if (value > best.value) best = {i, -1, value};
   }
   return best;

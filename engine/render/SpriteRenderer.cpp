@@ -12,6 +12,7 @@ namespace engine {
 void SpriteRenderer::SetSprite(const std::string& assetPath) {
   if (assetPath == sprite_) return;
   sprite_ = assetPath;
+  slot_ = {};
   Redraw::Mark();
 }
 
@@ -68,7 +69,7 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
   if (c.x + radius < 0 || c.y + radius < 0 || c.x - radius > float(screen.x) || c.y - radius > float(screen.y)) return;
   // 3. What: the run-time texture, or the SVG rasterised at the drawn size.
   Texture t = texture_ ? texture_
-                       : TextureCache::Instance().Svg(ctx.device, sprite_, int(std::ceil(dst.w)), int(std::ceil(dst.h)));
+                       : TextureCache::Instance().Svg(ctx.device, sprite_, int(std::ceil(dst.w)), int(std::ceil(dst.h)), slot_);
   if (!t) return;
   Vec3 scale = o->LossyScale();
   bool mirrorX = flipX_ != (scale.x < 0);

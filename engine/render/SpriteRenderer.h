@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
@@ -44,6 +45,7 @@ class SpriteRenderer : public Renderer, public ColorTarget {
 
  private:
   std::string sprite_;
+  TextureCache::Slot slot_;  // the raster last drawn
   Texture texture_;
   Vec2 size_{1, 1};
   Color color_ = Color::White();

@@ -178,6 +178,7 @@ struct TextureCache::Impl {
   std::unordered_map<uint64_t, Texture> placeholders;     // per device serial
   std::unordered_map<std::string, bool> exists;           // null device: file checked once
   std::unordered_set<std::string> reported;               // files already logged as missing
+  uint64_t* generation = nullptr;  // the cache's
   size_t bytes = 0;
   size_t budget = size_t(192) << 20;
   uint64_t clock = 0;
@@ -195,6 +196,7 @@ struct TextureCache::Impl {
     if (!it->second.placeholder) it->second.device->DestroyTexture(it->second.texture.id);
     bytes -= it->second.bytes;
     entries.erase(it);
+    ++*generation;
   }
   void ReportMissing(const std::string& path, const std::string& why) {
     if (reported.insert(path).second) LogWarn("art '" + path + "' " + why + "; drawing a placeholder");
@@ -209,6 +211,7 @@ TextureCache& TextureCache::Instance() {
 }
 
 TextureCache::TextureCache() : impl_(new Impl()) {
+  impl_->generation = &generation_;
   // A device's textures die with it: forget them without touching the device.
   RenderDevice::AddGoneListener([](uint64_t serial) {
     Impl& im = *Instance().impl_;
@@ -219,6 +222,7 @@ TextureCache::TextureCache() : impl_(new Impl()) {
       }
       im.bytes -= it->second.bytes;
       it = im.entries.erase(it);
+      ++Instance().generation_;
     }
     im.placeholders.erase(serial);
   });
@@ -250,6 +254,20 @@ bool TextureCache::IsPlaceholder(const Texture& texture) const {
   for (auto& [serial, t] : impl_->placeholders)
     if (t.id == texture.id && texture.id != 0) return true;
   return false;
+}
+
+Texture TextureCache::Svg(RenderDevice& device, const std::string& asset, int pixelWidth, int pixelHeight, Slot& slot) {
+  const int w = RoundUpSize(std::max(1, pixelWidth)), h = RoundUpSize(std::max(1, pixelHeight));
+  if (slot.entry && slot.serial == device.Serial() && slot.generation == generation_ && slot.width == w &&
+      slot.height == h) {
+    static_cast<Entry*>(slot.entry)->lastUse = ++impl_->clock;
+    return slot.texture;
+  }
+  Texture t = Svg(device, asset, pixelWidth, pixelHeight);
+  const std::string key = std::to_string(device.Serial()) + ":" + std::to_string(w) + "x" + std::to_string(h) + ":" + asset;
+  auto it = impl_->entries.find(key);
+  slot = {device.Serial(), generation_, w, h, t, it != impl_->entries.end() ? &it->second : nullptr};
+  return t;
 }
 
 Texture TextureCache::Svg(RenderDevice& device, const std::string& asset, int pixelWidth, int pixelHeight) {
@@ -312,6 +330,7 @@ void TextureCache::Clear() {
   impl_->bytes = 0;
   impl_->exists.clear();
   impl_->reported.clear();
+  ++generation_;
 }
 
 Texture TextureFromImageBytes(RenderDevice& device, std::string_view bytes, std::string* error) {

@@ -29,6 +29,16 @@ class TextureCache {
   // `pixelWidth` x `pixelHeight` is the size it will be drawn at. The SVG keeps its aspect:
   // the raster fits into the rounded size. The texture stays owned by the cache.
   Texture Svg(RenderDevice& device, const std::string& asset, int pixelWidth, int pixelHeight);
+  // The same for a drawer that asks for one picture frame after frame: `slot` remembers the last
+  // answer, so that a repeated question builds and hashes no key. Reset the slot when the asset
+  // changes.
+  struct Slot {
+    uint64_t serial = 0, generation = 0;
+    int width = 0, height = 0;  // rounded
+    Texture texture;
+    void* entry = nullptr;
+  };
+  Texture Svg(RenderDevice& device, const std::string& asset, int pixelWidth, int pixelHeight, Slot& slot);
   Texture Placeholder(RenderDevice& device);
   bool IsPlaceholder(const Texture& texture) const;
 
@@ -48,6 +58,7 @@ class TextureCache {
 
  private:
   TextureCache();
+  uint64_t generation_ = 1;  // changes whenever a raster goes, so that no slot keeps a dead one
   struct Impl;
   Impl* impl_;  // lives for the run
 };

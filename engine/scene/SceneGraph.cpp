@@ -37,6 +37,7 @@ void SceneGraph::Unlink(SceneObject* o) {
   auto& list = o->parent_ ? o->parent_->children_ : roots_;
   list.erase(std::remove(list.begin(), list.end(), o), list.end());
   o->parent_ = nullptr;
+  ++SceneObject::transformEpoch_;
 }
 
 void SceneGraph::DestroyNow(SceneObject* o) {

@@ -26,6 +26,7 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent, bool act
   SceneObject* o = SceneGraph::Instance().NewObject();
   o->name_ = std::move(name);
   o->activeSelf_ = active;
+  ++transformEpoch_;
   if (parent) {
     o->parent_ = parent;
     o->layer_ = parent->layer_;
@@ -85,6 +86,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   Vec3 worldScale = LossyScale();
   float worldRot = Rotation();
   SceneGraph::Instance().Unlink(this);
+  ++transformEpoch_;
   parent_ = parent;
   if (parent) parent->children_.push_back(this);
   else SceneGraph::Instance().roots_.push_back(this);
@@ -93,6 +95,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
     localScale_ = {ps.x ? worldScale.x / ps.x : 0, ps.y ? worldScale.y / ps.y : 0, ps.z ? worldScale.z / ps.z : 0};
     localRotation_ = worldRot - (parent ? parent->Rotation() : 0);
+    ++transformEpoch_;
   }
   bool nowActive = ActiveInHierarchy();
   if (wasActive != nowActive) PropagateActive(nowActive);
@@ -195,16 +198,19 @@ void SceneObject::SetLayer(int layer, bool recursive) {
 void SceneObject::SetLocalPosition(Vec3 p) {
   if (p == localPosition_) return;
   localPosition_ = p;
+  ++transformEpoch_;
   Redraw::Mark();
 }
 void SceneObject::SetLocalScale(Vec3 s) {
   if (s == localScale_) return;
   localScale_ = s;
+  ++transformEpoch_;
   Redraw::Mark();
 }
 void SceneObject::SetLocalRotation(float degrees) {
   if (degrees == localRotation_) return;
   localRotation_ = degrees;
+  ++transformEpoch_;
   Redraw::Mark();
 }
 
@@ -220,17 +226,24 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
           localScale_.z ? p.z / localScale_.z : 0};
 }
 
-Vec3 SceneObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+const SceneObject::WorldCache& SceneObject::World() const {
+  if (world_.epoch == transformEpoch_) return world_;
+  world_.position = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  world_.scale = parent_ ? parent_->World().scale.Scale(localScale_) : localScale_;
+  world_.rotation = parent_ ? parent_->World().rotation + localRotation_ : localRotation_;
+  world_.epoch = transformEpoch_;
+  return world_;
+}
+
+Vec3 SceneObject::Position() const { return World().position; }
 
 void SceneObject::SetPosition(Vec3 world) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
-Vec3 SceneObject::LossyScale() const {
-  return parent_ ? parent_->LossyScale().Scale(localScale_) : localScale_;
-}
+Vec3 SceneObject::LossyScale() const { return World().scale; }
 
-float SceneObject::Rotation() const { return parent_ ? parent_->Rotation() + localRotation_ : localRotation_; }
+float SceneObject::Rotation() const { return World().rotation; }
 
 // ---- components -------------------------------------------------------------------------------
 

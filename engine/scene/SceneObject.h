@@ -130,6 +130,17 @@ class SceneObject {
   Vec3 localPosition_{};
   Vec3 localScale_{1, 1, 1};
   float localRotation_ = 0;
+  // The world position, scale and rotation, kept until any transform of the scene changes (a
+  // move, a scale, a turn or a new parent anywhere: one counter, so a still frame computes each
+  // once).
+  struct WorldCache {
+    uint64_t epoch = 0;
+    Vec3 position, scale;
+    float rotation = 0;
+  };
+  mutable WorldCache world_;
+  static inline uint64_t transformEpoch_ = 1;
+  const WorldCache& World() const;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool keep_ = false;

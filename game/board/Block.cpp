@@ -16,7 +16,6 @@
 #include "framework/res/PoolMgrExternal.h"
 #include "framework/res/PoolObject.h"
 #include "framework/res/TemplateRegistration.h"
-#include "game/board/BoardLinks.h"
 #include "game/board/GameField.h"
 #include "game/board/Grid.h"
 
@@ -143,9 +142,10 @@ void Block::StopAnimations() {
 
 void Block::OnMouseDown() {
   if (!_touchEnable || moving) return;
-  const bool guidingBlockTap = BoardLinks::isGuidingBlockTap && BoardLinks::isGuidingBlockTap();
-  if (!guidingBlockTap && NimboFramework::CanvasExtensions::IsPointerOverUIObject()) return;
-  if (BoardLinks::activateBlock) BoardLinks::activateBlock(this);
+  GameField* field = GameField::Instance();
+  if (field == nullptr) return;
+  if (!field->guidingBlockTap && NimboFramework::CanvasExtensions::IsPointerOverUIObject()) return;
+  field->onBlockPressed.Raise(this);
 }
 
 // ---- visual states ------------------------------------------------------------------------------
@@ -266,38 +266,22 @@ void Block::StopMove() {
 void Block::CheckMoveDown(int posX, int posY) {
   GameField* field = GameField::Instance();
   if (field == nullptr) return;
-  auto& cells = GameField::blocks;
-  // 1. The last empty cell of the unbroken run below.
-  int landing = -1;
-  for (int y = posY + 1; y < field->fieldSize.y; ++y) {
-    if (cells[size_t(field->CellIndex({posX, y}))] != nullptr) break;
-    landing = y;
-  }
-  // 2. Resting on a block or on the bottom row.
+  // 1. The last empty cell of the unbroken run below; 2. none: resting on a block or the bottom.
+  const int landing = FallLanding(field->ToBoard(), {posX, posY});
   if (landing < 0) return;
   // 3. The array first, then the move.
-  const int from = field->CellIndex({posX, posY});
-  if (cells[size_t(from)] == this) cells[size_t(from)] = nullptr;
-  pos = {posX, landing};
-  index = field->CellIndex(pos);
-  cells[size_t(index)] = this;
-  MoveTo(true);
+  MoveToCell(field->CellPosOf(landing), true);
 }
 
-void Block::CheckMoveLeft(int length) {
+void Block::MoveToCell(CellPos cell, bool down) {
   GameField* field = GameField::Instance();
   if (field == nullptr) return;
   auto& cells = GameField::blocks;
-  // 1. Not past column 0; 2. not onto a block.
-  const CellPos dest{pos.x - length, pos.y};
-  if (dest.x < 0) return;
-  if (cells[size_t(field->CellIndex(dest))] != nullptr) return;
-  // 3. The array first, then the move.
-  if (cells[size_t(index)] == this) cells[size_t(index)] = nullptr;
-  pos = dest;
-  index = field->CellIndex(dest);
+  if (index >= 0 && size_t(index) < cells.size() && cells[size_t(index)] == this) cells[size_t(index)] = nullptr;
+  pos = cell;
+  index = field->CellIndex(cell);
   cells[size_t(index)] = this;
-  MoveTo(false);
+  MoveTo(down);
 }
 
 // ---- figures ------------------------------------------------------------------------------------

@@ -26,7 +26,7 @@
 #include "engine/scene/Component.h"
 #include "engine/tween/SequenceHandle.h"
 #include "engine/tween/TweenHandle.h"
-#include "game/board/BlockColor.h"
+#include "game/data/BlockColor.h"
 #include "game/board/BoardRules.h"
 
 namespace engine {
@@ -69,7 +69,8 @@ class Block : public engine::Component {
 
   // ---- the press ----
   // Accepted when the touch is enabled, the block is not moving, and either the tutorial guides
-  // a block tap or the press is not over an interface element: GameManager.ActivateBlock.
+  // a block tap (GameField::guidingBlockTap) or the press is not over an interface element: the
+  // board raises GameField::onBlockPressed (the game manager activates the block).
   void OnMouseDown() override;
   void SetTouchEnable(bool isEnable) { _touchEnable = isEnable; }
   bool TouchEnable() const { return _touchEnable; }
@@ -96,10 +97,12 @@ class Block : public engine::Component {
   void MoveTo(bool down);
   // Exactly at the target, not moving.
   void StopMove();
-  // Falls to the lowest empty cell of the run of empty cells below (posX, posY).
+  // Falls to the lowest empty cell of the run of empty cells below (posX, posY), as the board
+  // rules say (FallLanding).
   void CheckMoveDown(int posX, int posY);
-  // Moves `length` columns to the left when that cell exists and is empty.
-  void CheckMoveLeft(int length);
+  // Stores the block in `cell` of the array (emptying its old cell) and moves it there on screen;
+  // the board's collapse calls it for every move the rules computed.
+  void MoveToCell(CellPos cell, bool down);
 
   // ---- figures (tests, dumps) ----
   engine::Vec3 TargetPosition() const { return _targetPosition; }

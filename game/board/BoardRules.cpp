@@ -124,15 +124,20 @@ void Move(Board& b, int from, int to, std::vector<CellMove>& moves) {
 }
 }  // namespace
 
+int FallLanding(const Board& b, CellPos p) {
+  int landing = -1;
+  for (int below = p.y + 1; below < b.height && b.At({p.x, below}) == kEmpty; ++below) landing = b.Index({p.x, below});
+  return landing;
+}
+
 std::vector<CellMove> ApplyFall(Board& b) {
   std::vector<CellMove> moves;
   for (int x = 0; x < b.width; ++x) {
     for (int y = b.height - 1; y >= 0; --y) {
       CellPos p{x, y};
       if (!b.Occupied(p) || b.Moving(p)) continue;
-      int landing = -1;
-      for (int below = y + 1; below < b.height && b.At({x, below}) == kEmpty; ++below) landing = below;
-      if (landing >= 0) Move(b, b.Index(p), b.Index({x, landing}), moves);
+      const int landing = FallLanding(b, p);
+      if (landing >= 0) Move(b, b.Index(p), landing, moves);
     }
   }
   return moves;

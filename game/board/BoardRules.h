@@ -13,13 +13,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/data/BlockColor.h"
+
 namespace engine {
 class Random;
 }
 
 namespace NimboBlocks {
 
-constexpr int kColorCount = 5;  // BLUE, GREEN, ORANGE, RED, PURPLE
 constexpr int kEmpty = -1;
 
 struct CellPos {
@@ -75,6 +76,9 @@ struct CellMove {
   int from = 0, to = 0;  // cell indexes
   bool operator==(const CellMove&) const = default;
 };
+// The lowest empty cell of the unbroken run of empty cells below `p` (its index), -1 when the
+// cell below is taken or `p` is on the bottom row.
+int FallLanding(const Board& b, CellPos p);
 // Every block falls to the lowest empty cell of the unbroken run of empty cells below it;
 // columns left to right, each from the bottom up. Applies the moves to `b` and returns them.
 std::vector<CellMove> ApplyFall(Board& b);

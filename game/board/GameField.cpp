@@ -20,15 +20,12 @@
 #include "framework/res/ResManager.h"
 #include "framework/res/TemplateRegistration.h"
 #include "game/board/Block.h"
-#include "game/board/BoardLinks.h"
 #include "game/board/Grid.h"
 #include "game/board/RefreshHelper.h"
 #include "game/data/GameConfigManager.h"
 #include "game/data/GameDataManager.h"
-#include "game/data/LevelConfig.h"
 #include "game/data/UserDataManager.h"
-#include "game/play/LevelManager.h"
-#include "game/screens/GameTrack.h"
+#include "game/data/GameTrack.h"
 
 namespace NimboBlocks {
 
@@ -82,6 +79,7 @@ GameField* GameField::Create(SceneObject* parent) {
 }
 
 void GameField::OnAwake() {
+  SetLevel(1, GameConfigManager::Instance()->GetLevelConfig(1));
   static bool registered = false;
   if (!registered) {
     registered = true;
@@ -128,10 +126,16 @@ void GameField::LayoutGrids(const engine::Camera* camera) {
 
 // ---- level start and building -------------------------------------------------------------------
 
+void GameField::SetLevel(int level, const LevelConfig& config) {
+  _level = level;
+  _levelConfig = config;
+}
+
 void GameField::Init() {
   _isAllBlockReady = false;
   matchedBlocks.clear();
   matches.clear();
+  _groups.clear();
   // A board being built or collapsing stops where it is.
   StopRoutine(_initMoveCor);
   StopRoutine(_checkMatchesCor);
@@ -173,7 +177,7 @@ void GameField::InitBlocks() {
   // 2. Restored when the saved game holds a board.
   _initFromSaved = !game.blockSaves.empty();
   // 3. A new game starts.
-  if (!_initFromSaved && LevelManager::curLevel == 1) {
+  if (!_initFromSaved && _level == 1) {
     game.gameDuration = 0;
     GameTrack::AddGameCount();
   }
@@ -193,7 +197,7 @@ void GameField::CreateRestoredBlocks() {
   const bool tutorialDone = UserDataManager::Instance()->data.isFinishTutorial;
   for (int x = 0; x < fieldSize.x; ++x) {
     int k = 0;  // unsaved cells below: every restored block of a column starts that much higher
-    for (int y = GetBottomEmptyGrid(x); y >= 0; --y) {
+    for (int y = BottomEmptyRow(ToBoard(), x); y >= 0; --y) {
       const int idx = CellIndex({x, y});
       auto save = std::find_if(saves.begin(), saves.end(), [idx](const BlockSave& s) { return s.index == idx; });
       if (save == saves.end()) {
@@ -213,8 +217,7 @@ void GameField::CreateTutorialBlocks() {
       Block* b = CreateBlock({x, y}, -1);
       b->SetTouchEnable(false);
       const int idx = CellIndex({x, y});
-      const BlockColor c = BoardLinks::tutorialBlockColor ? BoardLinks::tutorialBlockColor(idx) : BlockColor::BLUE;
-      b->SetColor(ToColor(static_cast<int>(c)));
+      b->SetColor(size_t(idx) < tutorialColors.size() ? ToColor(tutorialColors[size_t(idx)]) : BlockColor::BLUE);
     }
 }
 
@@ -261,38 +264,12 @@ std::vector<BlockColor> GameField::GetColors(int maxColor) {
   return out;
 }
 
-LevelConfig GameField::CurrentLevelConfig() {
-  if (LevelManager* level = LevelManager::Instance()) return level->levelConfig();
-  return GameConfigManager::Instance()->GetLevelConfig(LevelManager::curLevel);
-}
-
 Vec3 GameField::AnchorPosition(int index) const {
   if (index < 0 || size_t(index) >= grids.size() || grids[size_t(index)] == nullptr) return {};
   return grids[size_t(index)]->Object()->Position();
 }
 
 // ---- cells and neighbours -----------------------------------------------------------------------
-
-std::vector<CellPos> GameField::GetCrossVectors(CellPos pos) const {
-  std::vector<CellPos> out;
-  for (CellPos d : kAround) {
-    const CellPos n{pos.x + d.x, pos.y + d.y};
-    out.push_back(IsInsideField(n) ? n : kOutside);
-  }
-  return out;
-}
-
-std::vector<Block*> GameField::GetBlockCross(CellPos pos) const {
-  std::vector<Block*> out;
-  for (CellPos n : GetCrossVectors(pos)) out.push_back(n == kOutside ? nullptr : BlockAt(n));
-  return out;
-}
-
-int GameField::GetBottomEmptyGrid(int x) const {
-  for (int y = 0; y < fieldSize.y; ++y)
-    if (BlockAt({x, y}) != nullptr) return y - 1;
-  return fieldSize.y - 1;
-}
 
 bool GameField::IsInsideField(CellPos pos) const {
   return pos.x >= 0 && pos.x < fieldSize.x && pos.y >= 0 && pos.y < fieldSize.y;
@@ -364,19 +341,23 @@ void GameField::CheckMatches() {
   // 1. A new search.
   matches.clear();
   matchedBlocks.clear();
-  _tempMatchedBlocks.clear();
   // 2. Row by row from the top, each row from the left; resting blocks only; depth first.
-  for (const std::vector<int>& group : FindGroups(ToBoard())) {
+  _groups = FindGroups(ToBoard());
+  for (const std::vector<int>& group : _groups) {
     Matches m;
     for (int idx : group) m.blocks.push_back(blocks[size_t(idx)]);
     matchedBlocks.insert(matchedBlocks.end(), m.blocks.begin(), m.blocks.end());
     matches.push_back(std::move(m));
   }
   // 3. No group left: the level ends.
-  if (matches.empty()) {
-    if (BoardLinks::setLevelEnd) BoardLinks::setLevelEnd();
-    StartRoutine(DoLevelEnd());
-  }
+  if (matches.empty()) onNoGroupLeft.Raise();
+}
+
+std::vector<Block*> GameField::GroupOf(const Block* block) const {
+  std::vector<Block*> group;
+  if (block == nullptr) return group;
+  for (int idx : GroupAt(_groups, block->index)) group.push_back(BlockAt(CellPosOf(idx)));
+  return group;
 }
 
 // ---- collapse -----------------------------------------------------------------------------------
@@ -386,14 +367,13 @@ void GameField::CheckMoveDown() {
   _isAllBlockReady = false;
   matches.clear();
   matchedBlocks.clear();
+  _groups.clear();
   StopRoutine(_checkMatchesCor);  // the search after the collapse is the move-left routine's
   _checkMatchesCor = {};
-  // 2. Column by column, each from the bottom up: each block lands on those moved below it.
-  for (int x = 0; x < fieldSize.x; ++x)
-    for (int y = fieldSize.y - 1; y >= 0; --y) {
-      Block* b = BlockAt({x, y});
-      if (b != nullptr && !b->moving) b->CheckMoveDown(x, y);
-    }
+  // 2. The rules' fall (column by column, each from the bottom up: each block lands on those
+  //    moved below it); every block goes to its new cell.
+  Board board = ToBoard();
+  for (const CellMove& move : ApplyFall(board)) blocks[size_t(move.from)]->MoveToCell(CellPosOf(move.to), true);
   // 3. Then the columns close.
   StartCheckMoveLeft();
 }
@@ -413,40 +393,18 @@ engine::Routine GameField::DoCheckMoveLeftRoutine() {
 }
 
 void GameField::CheckMoveLeft() {
-  for (int endX = 1; endX < fieldSize.x; ++endX) {
-    const int length = GetMoveLeftLength(endX);
-    if (length <= 0) continue;
-    for (int y = fieldSize.y - 1; y >= 0; --y) {
-      Block* b = BlockAt({endX, y});
-      if (b != nullptr && !b->moving) b->CheckMoveLeft(length);
-    }
-  }
-}
-
-int GameField::GetMoveLeftLength(int endX) const {
-  int empty = 0;
-  for (int x = 0; x < endX; ++x) {
-    bool any = false;
-    for (int y = 0; y < fieldSize.y && !any; ++y) any = BlockAt({x, y}) != nullptr;
-    empty += any ? 0 : 1;
-  }
-  return empty;
-}
-
-engine::Routine GameField::DoLevelEnd() {
-  if (BoardLinks::levelEndRoutine) co_await BoardLinks::levelEndRoutine();
+  // The rules' closing of columns; every block goes to its new cell.
+  Board board = ToBoard();
+  for (const CellMove& move : ApplyCloseColumns(board))
+    blocks[size_t(move.from)]->MoveToCell(CellPosOf(move.to), false);
 }
 
 // ---- hint ---------------------------------------------------------------------------------------
 
 void GameField::ShowMatchGuide() {
   HideMatchGuide();
-  const Matches* best = nullptr;
-  for (const Matches& m : matches)
-    if (best == nullptr || m.blocks.size() > best->blocks.size()) best = &m;
-  if (best == nullptr) return;
-  for (Block* b : best->blocks)
-    if (b != nullptr) b->SetMatchGuide(true);
+  for (int idx : HintGroup(_groups))
+    if (Block* b = BlockAt(CellPosOf(idx))) b->SetMatchGuide(true);
 }
 
 void GameField::HideMatchGuide() {
@@ -460,7 +418,7 @@ void GameField::RefreshAll() {
   // 1. The sound.
   PlaySound("kUseRefresh");
   // 2. The new colours, each colour's count kept.
-  const std::vector<int> colors = RefreshHelper::GetRefreshColors();
+  const std::vector<int> colors = RefreshHelper::GetRefreshColors(ToBoard(), _levelConfig);
   // 3. Every block takes its new colour at once and shows it through its animation.
   for (size_t i = 0; i < blocks.size() && i < colors.size(); ++i)
     if (blocks[i] != nullptr && ValidColor(colors[i])) blocks[i]->Refresh(static_cast<BlockColor>(colors[i]), true);
@@ -504,24 +462,14 @@ void GameField::Bomb(Block* block) {
 // ---- headless helpers ---------------------------------------------------------------------------
 
 std::vector<std::vector<int>> GameField::DumpBoard() const {
+  const Board board = ToBoard();
   std::vector<std::vector<int>> rows;
-  for (int y = 0; y < fieldSize.y; ++y) {
-    std::vector<int> row;
-    for (int x = 0; x < fieldSize.x; ++x) {
-      const Block* b = BlockAt({x, y});
-      row.push_back(b != nullptr ? static_cast<int>(b->color) : kEmpty);
-    }
-    rows.push_back(std::move(row));
-  }
+  for (int y = 0; y < board.height; ++y)
+    rows.emplace_back(board.colors.begin() + y * board.width, board.colors.begin() + (y + 1) * board.width);
   return rows;
 }
 
-std::vector<int> GameField::CellColors() const {
-  std::vector<int> cells(size_t(fieldSize.x * fieldSize.y), kEmpty);
-  for (size_t i = 0; i < blocks.size() && i < cells.size(); ++i)
-    if (blocks[i] != nullptr) cells[i] = static_cast<int>(blocks[i]->color);
-  return cells;
-}
+std::vector<int> GameField::CellColors() const { return ToBoard().colors; }
 
 std::vector<int> GameField::LastGroupSizes() const {
   std::vector<int> sizes;

@@ -3,8 +3,13 @@
 // sits in which cell, the building of a level's blocks, the entry, the group search, the
 // collapse, the hint, the colour refresh and the bomb.
 //
-// Index: set-up · fields · level start and building · cells and neighbours · group search ·
-//        collapse · hint · props · headless helpers
+// Index: set-up · fields · news · level start and building · cells and neighbours ·
+//        group search · collapse · hint · props · headless helpers
+//
+// The rules of motion and grouping are the board rules' (BoardRules.h): the field turns its
+// array into a Board value (ToBoard), asks the rules what moves where, and animates the answer.
+// It knows nothing of the play flow: the play flow hands it the level (SetLevel), the tutorial's
+// board and whether the tutorial guides a block tap; the field tells its news through its events.
 //
 // Set-up: the game scene makes it from the template "GameField" (GameField::Create): 8 x 8
 // anchors centred in the main camera's view, below the head-up display and above the props,
@@ -19,12 +24,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "framework/core/MonoSimpleSingleton.h"
-#include "game/board/BlockColor.h"
+#include "game/data/BlockColor.h"
 #include "game/board/BoardRules.h"
 #include "game/board/Matches.h"
+#include "game/data/LevelConfig.h"
 
 namespace engine {
 class Camera;
@@ -36,7 +43,6 @@ namespace NimboBlocks {
 
 class Block;
 class Grid;
-struct LevelConfig;
 
 class GameField : public NimboFramework::MonoSimpleSingleton<GameField> {
  public:
@@ -68,8 +74,23 @@ class GameField : public NimboFramework::MonoSimpleSingleton<GameField> {
   std::string effBomb = kBombEffectName;  // the bomb blast's template
   engine::ParticleSystem* effRefresh = nullptr;  // the refresh flash
   bool IsAllBlockReady() const { return _isAllBlockReady; }
+  // The tutorial guides a block tap: presses over interface elements reach the blocks too.
+  bool guidingBlockTap = false;
+  // The tutorial's board: the colour of every cell, in cell-index order (missing cells: BLUE).
+  std::vector<int> tutorialColors;
+
+  // ---- news ----
+  // A block accepted a press (Block::OnMouseDown).
+  engine::Event<Block*> onBlockPressed;
+  // A group search found no group: the level ends.
+  engine::Event<> onNoGroupLeft;
 
   // ---- level start and building ----
+  // The level being played (its number and configuration): the generation and the refresh use
+  // its colours and difficulty, and a new board at level 1 starts a new game.
+  void SetLevel(int level, const LevelConfig& config);
+  int Level() const { return _level; }
+  const LevelConfig& CurrentLevelConfig() const { return _levelConfig; }
   // Empty board, not ready, no groups. The board stays empty until InitBlocks.
   void Init();
   void InitFieldRect();
@@ -84,16 +105,10 @@ class GameField : public NimboFramework::MonoSimpleSingleton<GameField> {
   Block* CreateBlock(CellPos pos, int verticalIndex = -1);
   // The first min(maxColor, 5) colours in their order; empty for maxColor <= 0.
   static std::vector<BlockColor> GetColors(int maxColor);
-  // The level's configuration (the level manager's; the configuration table's when the level
-  // manager is not there).
-  static LevelConfig CurrentLevelConfig();
 
   // ---- cells and neighbours ----
   int CellIndex(CellPos p) const { return p.x + p.y * fieldSize.x; }
   CellPos CellPosOf(int index) const { return {index % fieldSize.x, index / fieldSize.x}; }
-  std::vector<CellPos> GetCrossVectors(CellPos pos) const;  // left, right, up, down; kOutside off the board
-  std::vector<Block*> GetBlockCross(CellPos pos) const;      // the blocks there, null for none
-  int GetBottomEmptyGrid(int x) const;
   bool IsInsideField(CellPos pos) const;
   Block* BlockAt(CellPos pos) const;  // null outside the board or for an empty cell
   // The block is on the board in its cell and resting: what a tap may act on.
@@ -107,22 +122,24 @@ class GameField : public NimboFramework::MonoSimpleSingleton<GameField> {
   engine::Routine InitMove();
   void StartCheckMatches();
   engine::Routine DoCheckMatchesRoutine();
-  // Every group of two or more resting blocks; no group left: the level ends.
+  // Every group of two or more resting blocks; no group left: the level ends (onNoGroupLeft).
   void CheckMatches();
+  // The groups of the last search as cell indexes, in the order of `matches`.
+  const std::vector<std::vector<int>>& Groups() const { return _groups; }
+  // The group of the last search that holds `block`, empty when it is in none.
+  std::vector<Block*> GroupOf(const Block* block) const;
 
   // ---- collapse ----
-  // Not ready; no groups until the next search; every block falls into the gaps below it,
-  // then columns close to the left (StartCheckMoveLeft).
+  // Not ready; no groups until the next search; every block falls into the gaps below it
+  // (ApplyFall), then columns close to the left (StartCheckMoveLeft).
   void CheckMoveDown();
   void StartCheckMoveLeft();
   engine::Routine DoCheckMoveLeftRoutine();
+  // Every column moves left over the empty columns at its left (ApplyCloseColumns).
   void CheckMoveLeft();
-  int GetMoveLeftLength(int endX) const;
-  // The level-end sequence, run when a search finds no group.
-  engine::Routine DoLevelEnd();
 
   // ---- hint ----
-  void ShowMatchGuide();  // the first of the largest groups
+  void ShowMatchGuide();  // the first of the largest groups (HintGroup)
   void HideMatchGuide();
 
   // ---- props ----
@@ -160,7 +177,9 @@ class GameField : public NimboFramework::MonoSimpleSingleton<GameField> {
   engine::Vec3 AnchorPosition(int index) const;
 
   bool _isAllBlockReady = false;
-  std::vector<Block*> _tempMatchedBlocks;
+  std::vector<std::vector<int>> _groups;
+  int _level = 1;
+  LevelConfig _levelConfig;
   engine::RoutineHandle _initMoveCor;
   engine::RoutineHandle _checkMatchesCor;
   engine::RoutineHandle _checkMoveLeftCor;

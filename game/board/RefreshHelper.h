@@ -13,7 +13,7 @@
 // no colour keeps it and draws nothing.
 #include <vector>
 
-#include "game/board/SwitchColor.h"
+#include "game/board/BoardRules.h"
 
 namespace NimboBlocks {
 
@@ -21,18 +21,9 @@ struct LevelConfig;
 
 class RefreshHelper {
  public:
-  // The new colour of every cell of the board (GameField::blocks) in cell-index order, -1 for
-  // empty cells, for the current level's difficulty.
-  static std::vector<int> GetRefreshColors();
-  // Fills the `to` of every occupied cell of the switch table (one entry per cell of a board
-  // `width` cells wide, in cell-index order); empty cells keep -1.
-  static void RefreshColors(std::vector<SwitchColor>& switchColors);
-  static void RefreshColors(std::vector<SwitchColor>& switchColors, int width, const LevelConfig& level);
-  // The group search on colour values (-1 empty): every group of two or more equal neighbours,
-  // as cell indexes in the order of the board's search; `matchedIndexList` gets every cell of a
-  // group, `tempMatchedIndexList` the last group found.
-  static void CheckMatches(const std::vector<int>& blockColors, int width, std::vector<std::vector<int>>& matches,
-                           std::vector<int>& matchedIndexList, std::vector<int>& tempMatchedIndexList);
+  // The new colour of every cell of `board` in cell-index order, -1 for empty cells, for the
+  // level's difficulty.
+  static std::vector<int> GetRefreshColors(const Board& board, const LevelConfig& level);
 };
 
 }  // namespace NimboBlocks

@@ -3,7 +3,7 @@
 // and its colour.
 #include <cstdint>
 
-#include "game/board/BlockColor.h"
+#include "game/data/BlockColor.h"
 
 namespace NimboBlocks {
 

@@ -7,10 +7,6 @@ void DataLinks::Reset() {
   onGetPlayerData.Clear();
   gwOpenId = {};
   gwMaxLevel = {};
-  trackUserSet = {};
-  trackChangeProp = {};
-  trackPropNum = {};
-  playSnapshot = {};
 }
 
 }  // namespace NimboBlocks

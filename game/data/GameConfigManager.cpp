@@ -7,6 +7,7 @@
 
 #include "engine/json/Json.h"
 #include "engine/util/Log.h"
+#include "framework/platform/TrackManager.h"
 #include "game/data/DataLinks.h"
 #include "game/data/GameConfigDefault.h"
 
@@ -26,7 +27,7 @@ void GameConfigManager::OnReceiveRemoteConfig(const engine::Json& jsonObject) {
     return;
   }
   // 3. The new version as an analytics user property.
-  if (DataLinks::trackUserSet) DataLinks::trackUserSet(engine::Json{{"config_version", received.version}});
+  NimboFramework::TrackManager::Instance().UserSet(engine::Json{{"config_version", received.version}});
   // 4. Replaced as a whole, nothing merged.
   data = std::move(received);
   // 5.

@@ -16,7 +16,8 @@
 
 #include "framework/data/DataBase.h"
 #include "game/data/BlockSave.h"
-#include "game/data/PlayEnums.h"
+#include "game/data/PropStatus.h"
+#include "game/data/PropType.h"
 
 namespace NimboBlocks {
 

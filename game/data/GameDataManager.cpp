@@ -2,8 +2,6 @@
 
 #include <optional>
 
-#include "game/board/BoardRules.h"
-#include "game/data/DataLinks.h"
 
 namespace NimboBlocks {
 
@@ -12,7 +10,7 @@ GameData GameDataManager::Default() { return GameData{}; }
 void GameDataManager::OnPreSave() {
   // 1. Nothing to capture before the first level start.
   std::optional<PlaySnapshot> play;
-  if (DataLinks::playSnapshot) play = DataLinks::playSnapshot();
+  onCapturePlay.Raise(play);
   if (!play) return;
   // 2. A game that is over is stored as a fresh one.
   if (play->gameOver) {

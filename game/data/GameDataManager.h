@@ -4,8 +4,12 @@
 // Saved at every pause and quit, and by the level manager right after a level is passed; reset
 // with ResetData() at game over and on restart. Before every save it captures the game in
 // progress from the play flow (OnPreSave).
+#include <optional>
+
+#include "engine/core/Event.h"
 #include "framework/data/DataSingleton.h"
 #include "game/data/GameData.h"
+#include "game/data/PlaySnapshot.h"
 
 namespace NimboBlocks {
 
@@ -13,6 +17,9 @@ class GameDataManager : public NimboFramework::DataSingleton<GameDataManager, Ga
  public:
   // A new GameData with its construction values: level 1, score 0, no board.
   GameData Default() override;
+  // Raised before every save: the play flow, when a game is in progress, puts it into the
+  // snapshot (left empty: nothing to capture).
+  engine::Event<std::optional<PlaySnapshot>&> onCapturePlay;
 
  protected:
   // Capture before saving:

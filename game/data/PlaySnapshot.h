@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/data/PlayEnums.h"
+#include "game/data/PropStatus.h"
+#include "game/data/PropType.h"
 
 namespace NimboBlocks {
 

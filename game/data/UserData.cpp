@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/data/DataLinks.h"
+#include "game/data/GameTrack.h"
 
 namespace NimboBlocks {
 
@@ -27,10 +27,14 @@ void UserData::SetPropCount(PropType type, int32_t count) {
   count = std::max(count, 0);
   if (count == *field) return;
   // 3. The change, then 4. the count, 5. the event, 6. the stock.
-  if (DataLinks::trackChangeProp) DataLinks::trackChangeProp(type, count - *field);
+  GameTrack::ChangeProp(static_cast<int>(type), count - *field);
   *field = count;
   DataChanged();
-  if (DataLinks::trackPropNum) DataLinks::trackPropNum(type, count);
+  switch (type) {
+    case PropType::REFRESH: GameTrack::UpdateRefreshNum(count); break;
+    case PropType::BOMB: GameTrack::UpdateBombNum(count); break;
+    case PropType::BRUSH: GameTrack::UpdateBrushNum(count); break;
+  }
 }
 
 void UserData::AddProp(PropType type, int32_t delta) {

@@ -18,7 +18,8 @@
 #include "framework/data/DataBase.h"
 #include "framework/data/TimeValue.h"
 #include "framework/time/DateTime.h"
-#include "game/data/PlayEnums.h"
+#include "game/data/PropStatus.h"
+#include "game/data/PropType.h"
 
 namespace NimboBlocks {
 

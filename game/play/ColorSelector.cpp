@@ -12,11 +12,11 @@
 #include "framework/audio/AudioManager.h"
 #include "game/board/Block.h"
 #include "game/board/GameField.h"
+#include "game/data/GameConfigManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/LevelManager.h"
-#include "game/play/PlayUi.h"
 #include "game/play/TutorialManager.h"
 #include "game/screens/ScreenKit.h"
 
@@ -35,7 +35,8 @@ bool TutorialGuiding() {
 
 int LevelMaxColor() {
   if (LevelManager* level = LevelManager::Instance()) return level->levelConfig().maxColor;
-  return GameField::CurrentLevelConfig().maxColor;
+  if (GameField* field = GameField::Instance()) return field->CurrentLevelConfig().maxColor;
+  return GameConfigManager::Instance()->GetLevelConfig(LevelManager::curLevel).maxColor;
 }
 
 }  // namespace
@@ -65,16 +66,16 @@ ColorSelector* ColorSelector::Create(engine::SceneObject* parent) {
   selector->canvas = layer;
   selector->raycaster = rays;
   root->SetActive(false);
+  // The one of the scene from now on, even while its panel has never been shown (a component on
+  // an inactive object wakes only when first shown).
+  SetInstance(selector);
   return selector;
 }
 
 void ColorSelector::Open(Block* block) {
-  if (PlayUi::showColorSelector) {
-    PlayUi::showColorSelector(block);
-    return;
-  }
   ColorSelector* selector = Instance();
   if (selector == nullptr) return;
+  selector->onOpen.Raise(block);
   selector->ShowColors(block);
   selector->Object()->SetActive(true);
 }

@@ -6,10 +6,11 @@
 //   raycaster      its input receiver, on while highlighted
 //   _targetBlock   the block being recoloured, or none
 //
-// Opened by GameUIManager.ShowColorSelector (places the pivot, ShowColors, shows the panel), or
-// by Open() directly while the display does not do it.
+// Opened by Open(): it raises onOpen (the head-up display places the pivot at the block), then
+// shows the colours and the panel.
+#include "engine/core/Event.h"
 #include "framework/core/MonoSimpleSingleton.h"
-#include "game/board/BlockColor.h"
+#include "game/data/BlockColor.h"
 
 namespace engine {
 class Canvas;
@@ -30,11 +31,12 @@ class ColorSelector : public NimboFramework::MonoSimpleSingleton<ColorSelector> 
   engine::SceneObject* colorsParent = nullptr;
   engine::Canvas* canvas = nullptr;
   engine::GraphicRaycaster* raycaster = nullptr;
+  // Raised as it opens at a block, before the colours show.
+  engine::Event<Block*> onOpen;
 
   // The panel under `parent` (a full-screen interface element), hidden.
   static ColorSelector* Create(engine::SceneObject* parent);
-  // Opens the selector at `block`: through the head-up display when it offers it, otherwise the
-  // selector in the scene is prepared (ShowColors) and shown.
+  // Opens the selector of the scene at `block`: onOpen, the colours (ShowColors), the panel.
   static void Open(Block* block);
 
   // 1. highlighted; the target is `block`, with its marker shown and drawn at order 12;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "game/board/BlockColor.h"
+#include "game/data/BlockColor.h"
 
 namespace NimboBlocks {
 

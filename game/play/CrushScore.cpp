@@ -27,7 +27,7 @@ CrushScore::Praise CrushScore::PraiseFor(int crushCount) {
 void CrushScore::Show(int crushCount, BlockColor color) {
   // 1. The label.
   if (scoreLabel != nullptr) {
-    scoreLabel->SetText("+" + std::to_string(crushCount * crushCount * 5));
+    scoreLabel->SetText("+" + std::to_string(GroupScore(crushCount)));
     scoreLabel->SetAlpha(1);
     const auto& [top, bottom] = scoreColors[size_t(static_cast<int>(color)) % scoreColors.size()];
     scoreLabel->SetGradient(top, bottom);

@@ -10,7 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "game/board/BlockColor.h"
+#include "game/data/BlockColor.h"
 #include "game/board/BoardRules.h"
 
 namespace engine {

@@ -15,19 +15,16 @@
 #include "framework/res/PoolManager.h"
 #include "framework/ui/GameTips.h"
 #include "game/board/Block.h"
-#include "game/board/BoardLinks.h"
 #include "game/board/GameField.h"
 #include "game/board/Matches.h"
-#include "game/data/DataLinks.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/play/ColorSelector.h"
 #include "game/play/CrushEffect.h"
 #include "game/play/LevelEnd.h"
 #include "game/play/LevelManager.h"
-#include "game/play/PlayUi.h"
 #include "game/play/TutorialManager.h"
-#include "game/screens/GameTrack.h"
+#include "game/data/GameTrack.h"
 
 namespace NimboBlocks {
 
@@ -47,13 +44,10 @@ bool BoardReady() {
 // the group is still in its cell and at rest; empty otherwise.
 std::vector<Block*> TappedGroup(GameField& field, Block* tapped) {
   if (tapped == nullptr || !tapped->IsOnBoard() || tapped->moving) return {};
-  for (const Matches& match : field.matches) {
-    if (std::find(match.blocks.begin(), match.blocks.end(), tapped) == match.blocks.end()) continue;
-    for (Block* block : match.blocks)
-      if (block == nullptr || !block->IsOnBoard() || block->moving) return {};
-    return match.blocks;
-  }
-  return {};
+  std::vector<Block*> group = field.GroupOf(tapped);
+  for (Block* block : group)
+    if (block == nullptr || !block->IsOnBoard() || block->moving) return {};
+  return group;
 }
 
 }  // namespace
@@ -91,27 +85,8 @@ void GameManager::OnAwake() {
       registered = false;
     });
   }
-  // The board's calls into the play flow.
-  BoardLinks::activateBlock = [](Block* block) {
-    if (GameManager* gm = GameManager::Instance()) gm->ActivateBlock(block);
-  };
-  BoardLinks::setLevelEnd = [] {
-    if (GameManager* gm = GameManager::Instance()) gm->SetGameStatus(GameStatus::LEVEL_END);
-  };
-  BoardLinks::levelEndRoutine = [] { return LevelEnd::Run(); };
   // The game in progress, for the saved game.
-  DataLinks::playSnapshot = []() -> std::optional<PlaySnapshot> {
-    if (gameStatus == GameStatus::NONE) return std::nullopt;
-    PlaySnapshot snapshot;
-    snapshot.gameOver = gameStatus == GameStatus::GAME_OVER;
-    snapshot.propStatus = propStatus;
-    snapshot.curLevel = LevelManager::curLevel;
-    snapshot.curScore = LevelManager::curScore;
-    snapshot.isNewBest = LevelManager::newBest;
-    for (Block* block : GameField::blocks)
-      snapshot.cells.push_back(block != nullptr && block->IsOnBoard() ? static_cast<int>(block->color) : -1);
-    return snapshot;
-  };
+  GameDataManager::Instance()->onCapturePlay.Add(this, &GameManager::CapturePlay);
   _durationMark = engine::Time::time();
 }
 
@@ -119,10 +94,37 @@ void GameManager::OnStart() { Init(); }
 
 void GameManager::OnDestroy() {
   MonoSimpleSingleton<GameManager>::OnDestroy();
-  BoardLinks::activateBlock = {};
-  BoardLinks::setLevelEnd = {};
-  BoardLinks::levelEndRoutine = {};
-  DataLinks::playSnapshot = {};
+  if (GameField* field = GameField::Instance(); field != nullptr && field == _listenedBoard) {
+    field->onBlockPressed.Remove(this, &GameManager::ActivateBlock);
+    field->onNoGroupLeft.Remove(this, &GameManager::OnNoGroupLeft);
+  }
+  _listenedBoard = nullptr;
+  if (GameDataManager* data = GameDataManager::Instance()) data->onCapturePlay.Remove(this, &GameManager::CapturePlay);
+}
+
+void GameManager::ListenToBoard() {
+  GameField* field = GameField::Instance();
+  if (field == nullptr || field == _listenedBoard) return;
+  field->onBlockPressed.Add(this, &GameManager::ActivateBlock);
+  field->onNoGroupLeft.Add(this, &GameManager::OnNoGroupLeft);
+  _listenedBoard = field;
+}
+
+void GameManager::OnNoGroupLeft() {
+  SetGameStatus(GameStatus::LEVEL_END);
+  if (GameField* field = GameField::Instance()) field->StartRoutine(LevelEnd::Run());
+}
+
+void GameManager::CapturePlay(std::optional<PlaySnapshot>& snapshot) {
+  if (gameStatus == GameStatus::NONE) return;
+  PlaySnapshot play;
+  play.gameOver = gameStatus == GameStatus::GAME_OVER;
+  play.propStatus = propStatus;
+  play.curLevel = LevelManager::curLevel;
+  play.curScore = LevelManager::curScore;
+  play.isNewBest = LevelManager::newBest;
+  if (GameField* field = GameField::Instance()) play.cells = field->CellColors();
+  snapshot = std::move(play);
 }
 
 // ---- level start -------------------------------------------------------------------------------
@@ -145,11 +147,12 @@ void GameManager::Init() {
   if (saved == PropStatus::REFRESH) saved = PropStatus::NONE;
   SetPropStatus(saved);
   // 4. Level, display, an empty board.
+  ListenToBoard();
   if (LevelManager* level = LevelManager::Instance()) level->Init();
-  if (PlayUi::init) PlayUi::init();
+  onLevelInit.Raise();
   if (GameField* field = GameField::Instance()) field->Init();
   // 5. The start popup; its close builds the board.
-  if (PlayUi::showBeginPopup) PlayUi::showBeginPopup();
+  if (onShowBeginPopup.Count() > 0) onShowBeginPopup.Raise();
   else BuildBoard();
   // 6. Analytics.
   GameTrack::LevelStart();
@@ -237,11 +240,11 @@ engine::Routine GameManager::ActivateBlockAndMatch(Block* blockMatching) {
     audio->PlaySound("kEliminateSingle");
     audio->PlaySound("kEliminateDiatonic2");
     if (LevelManager* level = LevelManager::Instance()) level->AddScore(share);
-    if (PlayUi::popScore) PlayUi::popScore(share, block);
+    onPopScore.Raise(share, block);
     co_await engine::WaitForSeconds(kCrushInterval);
   }
   // 5. The crush score, one unit above the tapped block.
-  if (PlayUi::showScore) PlayUi::showScore(n, tappedColor, tappedPos + engine::Vec3{0, 1, 0});
+  onCrushScore.Raise(n, tappedColor, tappedPos + engine::Vec3{0, 1, 0});
   // 6.
   co_await engine::WaitForSeconds(0.1f);
   // 7. The collapse, then the next search.
@@ -264,13 +267,13 @@ void GameManager::SetPropStatus(PropStatus ps) {
   if (ps == propStatus) {
     if (ps == PropStatus::BRUSH) HideColorSelector();
     propStatus = PropStatus::NONE;
-    if (PlayUi::propSelect) PlayUi::propSelect(PropStatus::NONE);
+    onPropSelect.Raise(PropStatus::NONE);
     return;
   }
   // 3. Selected. A colour choice still open belongs to the brush: it goes with another choice.
   if (ps != PropStatus::BRUSH) HideColorSelector();
   propStatus = ps;
-  if (PlayUi::propSelect) PlayUi::propSelect(ps);
+  onPropSelect.Raise(ps);
   // 4. A bomb or brush waits for a block tap.
   if (ps != PropStatus::REFRESH) return;
   // 5. Refresh: locked for 0.6 s after the previous one.
@@ -303,7 +306,7 @@ void GameManager::UseBomb(Block* block) {
   if (GameField* field = GameField::Instance()) field->Bomb(block);
   // 3. Deselected.
   propStatus = PropStatus::NONE;
-  if (PlayUi::propSelect) PlayUi::propSelect(PropStatus::NONE);
+  onPropSelect.Raise(PropStatus::NONE);
 }
 
 void GameManager::HideColorSelector() {

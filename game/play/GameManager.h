@@ -4,7 +4,12 @@
 // sequence that follows a crush up to the collapse and the next group search, and shows the
 // idle hint. Placed in the game scene.
 //
-// Index: status · level start · block taps and the crush · props · each frame · headless reads
+// Index: news · status · level start · block taps and the crush · props · each frame ·
+//        headless reads
+//
+// News goes up to the head-up display and the popups through the events below (the game scene
+// connects them); the board's news (a block pressed, no group left) comes in through the
+// board's events, which the manager listens to from the level start.
 //
 // Block taps are taken only on a settled, searched board (GameField::IsAllBlockReady), while
 // the status is PLAYING and no crush runs: between a bomb and the next group search the group
@@ -14,20 +19,36 @@
 //
 // A saved selection of REFRESH (saved while a refresh was refused) is restored as no selection
 // at a level start: a refresh would otherwise run before any board exists.
+#include <optional>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "framework/core/MonoSimpleSingleton.h"
 #include "game/play/GameStatus.h"
-#include "game/play/PropStatus.h"
+#include "game/data/BlockColor.h"
+#include "game/data/PlaySnapshot.h"
+#include "game/data/PropStatus.h"
 
 namespace NimboBlocks {
 
 class Block;
+class GameField;
 
 class GameManager : public NimboFramework::MonoSimpleSingleton<GameManager> {
  public:
   static constexpr float kMatchGuideDelay = 3.0f;   // seconds without a tap before the hint
   static constexpr float kRefreshLock = 0.6f;       // seconds between two refreshes
   static constexpr float kCrushInterval = 0.05f;    // seconds between two crushed blocks
+
+  // ---- news ----
+  engine::Event<> onLevelInit;                           // a level starts: the display shows it
+  // The level's start popup is wanted; its close builds the board (BuildBoard). With nobody
+  // listening the board is built at once.
+  engine::Event<> onShowBeginPopup;
+  engine::Event<int, Block*> onPopScore;                 // a score pop above a block
+  engine::Event<int, BlockColor, engine::Vec3> onCrushScore;  // the crush score: n, colour, place
+  engine::Event<PropStatus> onPropSelect;                // each change of the selected prop
 
   // ---- status ----
   static inline GameStatus gameStatus = GameStatus::NONE;
@@ -82,6 +103,10 @@ class GameManager : public NimboFramework::MonoSimpleSingleton<GameManager> {
 
  private:
   void ResetMatchGuide();
+  // Listens to the board's events (once; the board of the scene may come after the manager).
+  void ListenToBoard();
+  void OnNoGroupLeft();
+  void CapturePlay(std::optional<PlaySnapshot>& snapshot);
   // Hides the brush's colour choice when it is open (its disable handling lets the block go).
   static void HideColorSelector();
   // Frames are asked for only while the hint may come (playing, no hint showing).
@@ -95,6 +120,7 @@ class GameManager : public NimboFramework::MonoSimpleSingleton<GameManager> {
   bool _isRefreshing = false;
   engine::RoutineHandle _refreshUnlock;
   double _durationMark = 0;  // game time up to which the play time is counted
+  GameField* _listenedBoard = nullptr;
 };
 
 }  // namespace NimboBlocks

@@ -7,9 +7,9 @@
 //   selectColor  the colour to pick (BLOCK_BRUSH)
 #include <cstdint>
 
-#include "game/board/BlockColor.h"
+#include "game/data/BlockColor.h"
 #include "game/play/GuideType.h"
-#include "game/play/PropType.h"
+#include "game/data/PropType.h"
 
 namespace NimboBlocks {
 

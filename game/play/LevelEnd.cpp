@@ -9,18 +9,11 @@
 #include "game/play/GameManager.h"
 #include "game/play/LevelManager.h"
 #include "game/play/LevelSettlementUI.h"
-#include "game/play/PlayUi.h"
-#include "game/screens/GameTrack.h"
+#include "game/data/GameTrack.h"
 
 namespace NimboBlocks {
 
 namespace {
-
-int CountBlocks() {
-  int k = 0;
-  for (Block* block : GameField::blocks) k += block != nullptr && block->IsOnBoard();
-  return k;
-}
 
 void ShowRemaining(int num, int reward) {
   if (LevelSettlementUI* ui = LevelSettlementUI::Instance()) ui->ShowRemaining(num, reward);
@@ -30,15 +23,17 @@ void ShowRemaining(int num, int reward) {
 
 engine::Routine LevelEnd::Run() {
   // 1. The blocks left and the bonus before deductions.
-  int k = CountBlocks();
+  GameField* field = GameField::Instance();
+  int k = field != nullptr ? field->ToBoard().BlockCount() : 0;
   const LevelSettlementConfig cfg = GameConfigManager::Instance()->data.levelSettlementConfig;
+  const int bonus = LevelEndBonus(k, cfg.rewardMax, cfg.unitScore, cfg.perfectReward);
   int reward = cfg.rewardMax;
   LevelSettlementUI* ui = LevelSettlementUI::Instance();
   // 2. The countdown over the blocks left.
   if (k > 0) {
     ShowRemaining(k, reward);
     co_await engine::WaitForSeconds(1.0f);
-    GameField* field = GameField::Instance();
+    field = GameField::Instance();
     const int width = field != nullptr ? field->fieldSize.x : 0;
     const int height = field != nullptr ? field->fieldSize.y : 0;
     for (int y = 0; y < height; ++y)
@@ -50,7 +45,7 @@ engine::Routine LevelEnd::Run() {
         block->Destroy();
         NimboFramework::AudioManager::Instance()->PlaySound("kEliminateSingle");
         CrushEffect::Play(color, at);
-        if (reward > 0 && PlayUi::popScore) PlayUi::popScore(-cfg.unitScore, block);
+        if (GameManager* gm = GameManager::Instance(); gm != nullptr && reward > 0) gm->onPopScore.Raise(-cfg.unitScore, block);
         k -= 1;
         reward -= cfg.unitScore;
         if (reward >= 0) {
@@ -62,7 +57,6 @@ engine::Routine LevelEnd::Run() {
     if ((ui = LevelSettlementUI::Instance()) != nullptr) ui->HideRemaining();
   } else {
     // 3. A cleared board.
-    reward = cfg.perfectReward;
     if ((ui = LevelSettlementUI::Instance()) != nullptr && ui->clearAnim != nullptr) {
       ui->ShowClearAnim();
       co_await engine::WaitUntil([] {
@@ -72,7 +66,7 @@ engine::Routine LevelEnd::Run() {
     }
   }
   // 4. The bonus flies to the score bar and is added.
-  if (reward > 0) {
+  if (bonus > 0) {
     if ((ui = LevelSettlementUI::Instance()) != nullptr && ui->scoreParticle != nullptr) {
       ui->ShowScoreParticle();
       co_await engine::WaitUntil([] {
@@ -80,7 +74,7 @@ engine::Routine LevelEnd::Run() {
         return shown == nullptr || !shown->IsScoreParticleEmitting();
       });
     }
-    if (LevelManager* level = LevelManager::Instance()) level->AddScore(reward);
+    if (LevelManager* level = LevelManager::Instance()) level->AddScore(bonus);
     co_await engine::WaitForSeconds(0.5f);
   }
   // 5. A broken record is reported at every level end of the game.

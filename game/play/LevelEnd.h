@@ -2,9 +2,7 @@
 // LevelEnd: the level-end sequence (the steps of GameField.DoLevelEnd), run when a group search
 // finds no group; the status is already LEVEL_END.
 //
-// NOTE for the board: GameField starts it through BoardLinks::levelEndRoutine, which the game
-// manager fills with LevelEnd::Run when it wakes; GameField::DoLevelEnd() is `co_await
-// LevelEnd::Run()`.
+// The game manager starts it on the board when the board raises GameField::onNoGroupLeft.
 //
 //   1. k = the blocks on the board; reward = rewardMax of the level-end bonus configuration.
 //   2. k > 0: the panel (k, reward), 1 s; then the cells row by row from the top, each row from
@@ -12,6 +10,8 @@
 //      k -= 1, reward -= unitScore, and while reward >= 0 the panel (k, reward) and 0.2 s; once
 //      reward is below 0 the rest go in the same frame. Then 1 s and the panel hides.
 //   3. k = 0 (cleared): reward = perfectReward; the cleared animation, until it has ended.
+//   The bonus added is the board rules' LevelEndBonus(blocks left, rewardMax, unitScore,
+//   perfectReward); the countdown shows the way there.
 //   4. reward > 0: the bonus particle flies to the score bar; when it stops, the bonus is added;
 //      0.5 s.
 //   5. A new best score in this game: the analytics property "max_score" (and the upload of the

@@ -5,8 +5,8 @@
 #include "game/data/GameConfigManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/UserDataManager.h"
-#include "game/play/PlayUi.h"
-#include "game/screens/GameTrack.h"
+#include "game/board/GameField.h"
+#include "game/data/GameTrack.h"
 
 namespace NimboBlocks {
 
@@ -39,6 +39,8 @@ void LevelManager::Init() {
 void LevelManager::InitLevelConfig() {
   _levelConfig = GameConfigManager::Instance()->GetLevelConfig(curLevel);
   if (_levelConfig.targetScore == 0) _levelConfig.targetScore = GetLevelTarget(curLevel);
+  // The board builds and recolours for this level.
+  if (GameField* field = GameField::Instance()) field->SetLevel(curLevel, _levelConfig);
 }
 
 int32_t LevelManager::GetLevelTarget(int32_t level) { return DefaultLevelTarget(level); }
@@ -52,13 +54,13 @@ void LevelManager::AddScore(int32_t add) {
   bool isNewRecord = false;
   UserData& user = UserDataManager::Instance()->data;
   if (user.bestScore < curScore) {
-    if (!newBest && PlayUi::showNewRecordAnim) PlayUi::showNewRecordAnim();
+    if (!newBest) onNewRecord.Raise();
     newBest = true;
     user.bestScore = curScore;
     isNewRecord = true;
   }
   // 3. The display.
-  if (PlayUi::updateScoreLabel) PlayUi::updateScoreLabel(isNewRecord);
+  onScoreChanged.Raise(isNewRecord);
 }
 
 void LevelManager::NextLevel() {
@@ -78,7 +80,7 @@ void LevelManager::NextLevel() {
 
 void LevelManager::GameOver() {
   GameDataManager::Instance()->ResetData();
-  if (PlayUi::showGameOverPopup) PlayUi::showGameOverPopup();
+  onGameOver.Raise();
 }
 
 engine::Routine LevelManager::DoPopup() {
@@ -93,7 +95,7 @@ engine::Routine LevelManager::DoPopup() {
   // 2. One frame.
   co_await engine::NextFrame();
   // 3. The level-complete popup.
-  if (PlayUi::showLevelCompletePopup) PlayUi::showLevelCompletePopup();
+  onLevelComplete.Raise();
 }
 
 }  // namespace NimboBlocks

@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include <cstdint>
 
+#include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
 #include "framework/core/MonoSimpleSingleton.h"
 #include "game/data/LevelConfig.h"
@@ -22,6 +23,12 @@ class LevelManager : public NimboFramework::MonoSimpleSingleton<LevelManager> {
   static inline int32_t curLevel = 1;   // the level being played, from 1
   static inline bool newBest = false;   // this game has exceeded the best score stored before it
   static inline bool isPopComment = false;  // the comment popup between levels is open
+
+  // ---- news (the head-up display and the popups listen; the game scene connects them) ----
+  engine::Event<> onNewRecord;              // the first new best score of a game
+  engine::Event<bool> onScoreChanged;       // after each score change: isNewRecord
+  engine::Event<> onLevelComplete;          // the level-complete popup is wanted
+  engine::Event<> onGameOver;               // the game-over popup is wanted
 
   const LevelConfig& levelConfig() const { return _levelConfig; }
 

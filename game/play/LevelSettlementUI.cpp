@@ -15,7 +15,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/ui/BezierUtils.h"
-#include "game/play/PlayUi.h"
 #include "game/screens/ScreenKit.h"
 
 namespace NimboBlocks {
@@ -95,7 +94,7 @@ void LevelSettlementUI::ShowScoreParticle() {
   engine::SceneObject* particle = scoreParticle->Object();
   // The head-up display's target marker, when there is one: the world point under it on the
   // screen (an interface element's own coordinates are canvas units).
-  engine::SceneObject* reach = PlayUi::scoreReach ? PlayUi::scoreReach() : nullptr;
+  engine::SceneObject* reach = scoreReach;
   engine::Vec3 target = scoreParticleTarget != nullptr ? scoreParticleTarget->Position() : engine::Vec3{};
   if (reach != nullptr) {
     const engine::Camera* camera = engine::Camera::Main();

@@ -32,6 +32,9 @@ class LevelSettlementUI : public NimboFramework::MonoSimpleSingleton<LevelSettle
   engine::SceneObject* clearAnim = nullptr;
   engine::ParticleSystem* scoreParticle = nullptr;
   engine::SceneObject* scoreParticleTarget = nullptr;
+  // The head-up display's target marker (an interface element), set by the display: when there
+  // is one, the bonus flies to the world point under it.
+  engine::SceneObject* scoreReach = nullptr;
 
   // The display under `canvas` (an interface element filling the screen) with its particle
   // under `world` (at the root when null).

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "game/play/GameStatus.h"
-#include "game/play/PropStatus.h"
-#include "game/play/PropType.h"
+#include "game/data/PropStatus.h"
+#include "game/data/PropType.h"
 
 namespace NimboBlocks {
 

@@ -18,7 +18,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "game/play/PropType.h"
+#include "game/data/PropType.h"
 
 namespace engine {
 class Canvas;

@@ -15,13 +15,12 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/platform/AdManager.h"
 #include "game/board/Block.h"
-#include "game/board/BoardLinks.h"
 #include "game/board/GameField.h"
 #include "game/data/UserDataManager.h"
 #include "game/play/ColorSelector.h"
 #include "game/play/PropButton.h"
 #include "game/play/TutorialConfig.h"
-#include "game/screens/GameTrack.h"
+#include "game/data/GameTrack.h"
 #include "game/screens/ScreenKit.h"
 
 namespace NimboBlocks {
@@ -65,21 +64,13 @@ TutorialManager* TutorialManager::Create(engine::SceneObject* canvas) {
   return tutorial;
 }
 
-void TutorialManager::OnAwake() {
-  BoardLinks::isGuidingBlockTap = [] {
-    TutorialManager* tutorial = TutorialManager::Instance();
-    return tutorial != nullptr && tutorial->IsGuiding() && tutorial->guideType == GuideType::CLICK_BLOCK;
-  };
-  BoardLinks::tutorialBlockColor = [](int idx) {
-    TutorialManager* tutorial = TutorialManager::Instance();
-    return tutorial != nullptr ? tutorial->GetBlockColor(idx) : BlockColor::BLUE;
-  };
-}
-
 void TutorialManager::OnDestroy() {
   MonoSimpleSingleton<TutorialManager>::OnDestroy();
-  BoardLinks::isGuidingBlockTap = {};
-  BoardLinks::tutorialBlockColor = {};
+  if (GameField* field = GameField::Instance()) field->guidingBlockTap = false;
+}
+
+void TutorialManager::TellBoardOfTheStep() {
+  if (GameField* field = GameField::Instance()) field->guidingBlockTap = _isGuiding && guideType == GuideType::CLICK_BLOCK;
 }
 
 // ---- the script --------------------------------------------------------------------------------
@@ -108,7 +99,11 @@ void TutorialManager::Init() {
   // 1. The tutorial board's colours.
   _initBlocks = ParseGrid(TutorialConfig::Instance().gridInit);
   // 2. The board: tutorial colours on a board that is not restored; untouchable blocks.
-  if (GameField* field = GameField::Instance()) field->InitBlocks();
+  if (GameField* field = GameField::Instance()) {
+    field->tutorialColors.assign(_initBlocks.size(), 0);
+    for (size_t i = 0; i < _initBlocks.size(); ++i) field->tutorialColors[i] = static_cast<int>(_initBlocks[i]);
+    field->InitBlocks();
+  }
   // 3. The steps.
   if (_guide) StopRoutine(_guide);
   _guide = StartRoutine(DoGuide());
@@ -118,6 +113,7 @@ engine::Routine TutorialManager::DoGuide() {
   while (true) {
     // 1-2. Guiding, once the board is ready.
     _isGuiding = true;
+    TellBoardOfTheStep();
     co_await engine::WaitUntil([] { return BoardReady(); });
     // 3. The step to do, or the end.
     const int step = User().guideStep;
@@ -138,6 +134,7 @@ engine::Routine TutorialManager::DoGuide() {
 void TutorialManager::Guide(const GuideStepConfig& config) {
   GameTrack::Guide(config.stepId);
   guideType = config.guideType;
+  TellBoardOfTheStep();
   switch (config.guideType) {
     case GuideType::CLICK_BLOCK:
       GuideClickBlock(GetBlock(config.blockIndex));
@@ -293,6 +290,7 @@ void TutorialManager::GoNext(float delay) {
 void TutorialManager::FinishGuide() {
   // 1. Done for good.
   _isGuiding = false;
+  TellBoardOfTheStep();
   HideMask();
   User().isFinishTutorial = true;
   // 2. Every block back to normal.

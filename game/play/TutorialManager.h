@@ -19,10 +19,10 @@
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "framework/core/MonoSimpleSingleton.h"
-#include "game/board/BlockColor.h"
+#include "game/data/BlockColor.h"
 #include "game/play/GuideStepConfig.h"
 #include "game/play/GuideType.h"
-#include "game/play/PropType.h"
+#include "game/data/PropType.h"
 
 namespace engine {
 class SceneObject;
@@ -81,10 +81,11 @@ class TutorialManager : public NimboFramework::MonoSimpleSingleton<TutorialManag
   static std::vector<BlockColor> ParseGrid(const std::string& gridInit);
 
  protected:
-  void OnAwake() override;
   void OnDestroy() override;
 
  private:
+  // The board lets presses over interface elements reach the blocks while a block tap is guided.
+  void TellBoardOfTheStep();
   // The mask; the finger at once when the mask is already shown, else 0.3 s later.
   void ShowMaskWithFinger(std::function<void()> showFinger);
   void PlaceFinger(engine::Vec3 local);

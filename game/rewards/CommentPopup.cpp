@@ -15,7 +15,7 @@
 #include "game/data/UserDataManager.h"
 #include "game/play/LevelManager.h"
 #include "game/rewards/CommentRewardPopup.h"
-#include "game/screens/GameTrack.h"
+#include "game/data/GameTrack.h"
 #include "game/screens/ScreenKit.h"
 
 namespace NimboBlocks {

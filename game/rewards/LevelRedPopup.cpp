@@ -9,7 +9,7 @@
 #include "framework/res/TemplateRegistration.h"
 #include "game/rewards/RedFormat.h"
 #include "game/rewards/RedManager.h"
-#include "game/screens/GameTrack.h"
+#include "game/data/GameTrack.h"
 #include "game/screens/ScreenKit.h"
 
 namespace NimboBlocks {

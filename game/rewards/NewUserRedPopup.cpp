@@ -8,7 +8,7 @@
 #include "framework/res/TemplateRegistration.h"
 #include "game/data/GameConfigManager.h"
 #include "game/rewards/RedFormat.h"
-#include "game/screens/GameTrack.h"
+#include "game/data/GameTrack.h"
 
 namespace NimboBlocks {
 

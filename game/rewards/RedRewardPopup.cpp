@@ -9,7 +9,7 @@
 #include "backend/GwDataManager.h"
 #include "framework/platform/AdManager.h"
 #include "game/rewards/UIGetRedAnim.h"
-#include "game/screens/GameTrack.h"
+#include "game/data/GameTrack.h"
 #include "game/screens/ScreenKit.h"
 
 namespace NimboBlocks {

@@ -12,7 +12,7 @@
 #include "game/data/UserDataManager.h"
 #include "game/rewards/RedFormat.h"
 #include "game/rewards/RedManager.h"
-#include "game/screens/GameTrack.h"
+#include "game/data/GameTrack.h"
 #include "game/screens/ScreenKit.h"
 
 namespace NimboBlocks {

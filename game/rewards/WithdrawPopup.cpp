@@ -29,7 +29,7 @@
 #include "game/rewards/UIWithdrawItem.h"
 #include "game/rewards/WithdrawRecordPopup.h"
 #include "game/rewards/WithdrawRulePopup.h"
-#include "game/screens/GameTrack.h"
+#include "game/data/GameTrack.h"
 #include "game/screens/ScreenKit.h"
 
 namespace NimboBlocks {

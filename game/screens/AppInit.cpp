@@ -14,18 +14,15 @@
 #include "framework/platform/TrackManager.h"
 #include "framework/popup/PopupManager.h"
 #include "game/board/Block.h"
-#include "game/data/DataLinks.h"
 #include "game/data/GameConfigManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/play/LevelManager.h"
-#include "game/play/PlayUi.h"
 #include "game/screens/BeginPopup.h"
 #include "game/screens/GameOverPopup.h"
-#include "game/screens/GameTrack.h"
+#include "game/data/GameTrack.h"
 #include "game/screens/GameUIManager.h"
 #include "game/screens/LevelCompletePopup.h"
-#include "game/screens/PlayCalls.h"
 
 namespace NimboBlocks {
 
@@ -43,7 +40,6 @@ void AppInit::InitApp() {
   started_ = true;
   startLog_.clear();
   ConnectAnalytics();
-  ConnectScreens();
   // 1.-2. The configuration and the player's record.
   Step("GameConfigManager.Init", [] { GameConfigManager::Instance()->Init(); });
   Step("UserDataManager.Init", [] { UserDataManager::Instance()->Init(); });
@@ -89,56 +85,6 @@ void AppInit::ConnectAnalytics() {
   // the backend client exists.
   GameTrack::SetFacts(std::move(facts));
 
-  DataLinks::trackUserSet = [](const engine::Json& properties) {
-    NimboFramework::TrackManager::Instance().UserSet(properties);
-  };
-  DataLinks::trackChangeProp = [](PropType type, int diff) { GameTrack::ChangeProp(static_cast<int>(type), diff); };
-  DataLinks::trackPropNum = [](PropType type, int count) {
-    switch (type) {
-      case PropType::REFRESH: GameTrack::UpdateRefreshNum(count); break;
-      case PropType::BOMB: GameTrack::UpdateBombNum(count); break;
-      case PropType::BRUSH: GameTrack::UpdateBrushNum(count); break;
-    }
-  };
-}
-
-void AppInit::ConnectScreens() {
-  PlayCalls::Connect();
-  auto ui = [] { return GameUIManager::Instance(); };
-  PlayUi::init = [ui] {
-    if (auto* m = ui()) m->Init();
-  };
-  PlayUi::updateScoreLabel = [ui](bool isNewRecord) {
-    if (auto* m = ui()) m->UpdateScoreLabel(isNewRecord);
-  };
-  PlayUi::showNewRecordAnim = [ui] {
-    if (auto* m = ui()) m->ShowNewRecordAnim();
-  };
-  PlayUi::showScore = [ui](int crushNum, BlockColor color, engine::Vec3 pos) {
-    if (auto* m = ui()) m->ShowScore(crushNum, color, pos);
-  };
-  PlayUi::popScore = [ui](int score, Block* block) {
-    if (auto* m = ui()) m->PopScore(score, block);
-  };
-  PlayUi::propSelect = [ui](PropStatus ps) {
-    if (auto* m = ui()) m->PropSelect(ps);
-  };
-  PlayUi::showColorSelector = [ui](Block* block) {
-    if (auto* m = ui()) m->ShowColorSelector(block);
-  };
-  PlayUi::scoreReach = [ui]() -> engine::SceneObject* {
-    auto* m = ui();
-    return m != nullptr && m->scoreReach != nullptr ? m->scoreReach->Object() : nullptr;
-  };
-  PlayUi::showBeginPopup = [] {
-    if (auto* p = PopupManager::Instance()->Show<BeginPopup>()) p->Init();
-  };
-  PlayUi::showLevelCompletePopup = [] {
-    if (auto* p = PopupManager::Instance()->Show<LevelCompletePopup>()) p->Init();
-  };
-  PlayUi::showGameOverPopup = [] {
-    if (auto* p = PopupManager::Instance()->Show<GameOverPopup>()) p->Init();
-  };
 }
 
 // ---- every frame, background and quit ----------------------------------------------------------

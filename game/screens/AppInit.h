@@ -46,9 +46,6 @@ class AppInit : public NimboFramework::AutoSingleton<AppInit> {
   // Forgets that start-up ran (tests).
   static void ResetForTests();
 
-  // Connects the play flow's calls into the display and the popups, and the screens' calls into
-  // the play flow (game/play/PlayUi.h, game/screens/PlayCalls.h).
-  static void ConnectScreens();
 
  protected:
   void OnAwake() override;

@@ -9,7 +9,7 @@
 #include "framework/res/TemplateRegistration.h"
 #include "game/data/UserDataManager.h"
 #include "game/play/LevelManager.h"
-#include "game/screens/PlayCalls.h"
+#include "game/play/GameManager.h"
 #include "game/screens/ScreenKit.h"
 
 namespace NimboBlocks {
@@ -33,11 +33,7 @@ void BeginPopup::OnPopAnimEnd() {
 void BeginPopup::OnClose() {
   PopupBase::OnClose();
   // The board: the level's own blocks, or the tutorial's board while it is unfinished.
-  if (UserDataManager::Instance()->data.isFinishTutorial) {
-    PlayCalls::Call(PlayCalls::initBlocks);
-  } else {
-    PlayCalls::Call(PlayCalls::tutorialInit);
-  }
+  GameManager::BuildBoard();
 }
 
 namespace {

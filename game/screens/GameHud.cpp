@@ -22,7 +22,6 @@
 #include "game/rewards/UIRedBalance.h"
 #include "game/screens/GameUIManager.h"
 #include "game/screens/NewRecordAnim.h"
-#include "game/screens/PlayCalls.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/TopUserInfoUI.h"
 

@@ -5,8 +5,8 @@
 // It makes the GameUIManager and TopUserInfoUI components and fills their fields.
 //
 // Index: building · the parts the driver presses
-#include "game/board/BlockColor.h"
-#include "game/play/PropType.h"
+#include "game/data/BlockColor.h"
+#include "game/data/PropType.h"
 
 namespace engine {
 class Button;

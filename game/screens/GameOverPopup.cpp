@@ -12,7 +12,7 @@
 #include "game/data/UserDataManager.h"
 #include "game/play/LevelManager.h"
 #include "game/screens/Celebration.h"
-#include "game/screens/PlayCalls.h"
+#include "game/play/GameManager.h"
 #include "game/screens/ScreenKit.h"
 
 namespace NimboBlocks {
@@ -32,7 +32,7 @@ void GameOverPopup::Init() {
 
 void GameOverPopup::OnRestartClick() {
   Close();
-  PlayCalls::Call(PlayCalls::gameInit);
+  if (GameManager* game = GameManager::Instance()) game->Init();
 }
 
 void GameOverPopup::OnPopAnimEnd() {

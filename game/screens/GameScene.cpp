@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
 #include "framework/adaptation/AdaptationCamera2D.h"
 #include "framework/adaptation/AdaptationCanvas.h"
 #include "framework/adaptation/SafeArea.h"
@@ -16,12 +17,19 @@
 #include "game/play/LevelManager.h"
 #include "game/play/LevelSettlementUI.h"
 #include "game/play/TutorialManager.h"
+#include "framework/popup/PopupManager.h"
+#include "game/play/ColorSelector.h"
 #include "game/rewards/RedOffers.h"
-#include "game/screens/AppInit.h"
+#include "game/screens/BeginPopup.h"
+#include "game/screens/GameOverPopup.h"
+#include "game/screens/GameUIManager.h"
+#include "game/screens/LevelCompletePopup.h"
 #include "game/screens/GameHud.h"
 #include "game/screens/ScreenKit.h"
 
 namespace NimboBlocks {
+
+using NimboFramework::PopupManager;
 
 using engine::SceneObject;
 
@@ -57,7 +65,6 @@ SceneObject* GameScene::MakeCanvas(const char* name, engine::Camera* camera, int
 void GameScene::Register() { engine::SceneGraph::Instance().RegisterScene(kBuildIndex, kName, Build); }
 
 void GameScene::Build() {
-  AppInit::ConnectScreens();
   // 1. Camera and background.
   engine::Camera* cam = MakeMainCamera(engine::Color::FromRgb(0x2c2a7a));
   SceneObject* bg = SceneObject::Create("Background");
@@ -84,8 +91,42 @@ void GameScene::Build() {
   // 4. The play flow's managers; GameManager starts the level on the first frame.
   SceneObject::Create("LevelManager")->AddComponent<LevelManager>();
   SceneObject::Create("GameManager")->AddComponent<GameManager>();
-  // 5. The play flow's news opens the reward popups.
+  // 5. The news of the play flow reaches the display and the popups.
+  Connect();
   ConnectRewards();
+}
+
+void GameScene::Connect() {
+  GameManager* game = GameManager::Instance();
+  LevelManager* level = LevelManager::Instance();
+  GameUIManager* ui = GameUIManager::Instance();
+  if (game != nullptr) {
+    game->onShowBeginPopup.Add([] {
+      if (auto* p = PopupManager::Instance()->Show<BeginPopup>()) p->Init();
+    }, game);
+  }
+  if (level != nullptr) {
+    level->onLevelComplete.Add([] {
+      if (auto* p = PopupManager::Instance()->Show<LevelCompletePopup>()) p->Init();
+    }, level);
+    level->onGameOver.Add([] {
+      if (auto* p = PopupManager::Instance()->Show<GameOverPopup>()) p->Init();
+    }, level);
+  }
+  if (ui == nullptr) return;
+  if (game != nullptr) {
+    game->onLevelInit.Add(ui, &GameUIManager::Init);
+    game->onPopScore.Add(ui, &GameUIManager::PopScore);
+    game->onCrushScore.Add(ui, &GameUIManager::ShowScore);
+    game->onPropSelect.Add(ui, &GameUIManager::PropSelect);
+  }
+  if (level != nullptr) {
+    level->onNewRecord.Add(ui, &GameUIManager::ShowNewRecordAnim);
+    level->onScoreChanged.Add(ui, &GameUIManager::UpdateScoreLabel);
+  }
+  if (ui->colorSelector != nullptr) ui->colorSelector->onOpen.Add(ui, &GameUIManager::PlaceColorSelector);
+  if (LevelSettlementUI* settlement = LevelSettlementUI::Instance(); settlement != nullptr && ui->scoreReach != nullptr)
+    settlement->scoreReach = ui->scoreReach->Object();
 }
 
 void GameScene::ConnectRewards() {

@@ -19,7 +19,7 @@
 #include "game/play/ColorSelector.h"
 #include "game/play/LevelManager.h"
 #include "game/play/CrushScore.h"
-#include "game/screens/PlayCalls.h"
+#include "game/play/GameManager.h"
 #include "game/screens/PopScore.h"
 #include "game/screens/TopUserInfoUI.h"
 
@@ -94,15 +94,20 @@ void GameUIManager::UpdateTargetLabel() { targetScoreLabel->SetText(std::to_stri
 void GameUIManager::ShowColorSelector(Block* block) {
   if (colorSelectorObject == nullptr || block == nullptr) return;
   // 1. The pivot at the block, kept within the selector's width.
+  PlaceColorSelector(block);
+  // 2. The colours for this block, then the selector.
+  if (colorSelector != nullptr) colorSelector->ShowColors(block);
+  colorSelectorObject->SetActive(true);
+}
+
+void GameUIManager::PlaceColorSelector(Block* block) {
+  if (colorSelectorObject == nullptr || block == nullptr) return;
   if (colorSelectorPivot != nullptr) {
     Vec3 local = WorldToRect(block->Object()->Position(), colorSelectorObject);
     local.x = std::clamp(local.x, -kSelectorHalfRange, kSelectorHalfRange);
     colorSelectorPivot->SetLocalPosition({local.x, local.y, 0});
     KeepPanelOnScreen(local.x);
   }
-  // 2. The colours for this block, then the selector.
-  if (colorSelector != nullptr) colorSelector->ShowColors(block);
-  colorSelectorObject->SetActive(true);
 }
 
 void GameUIManager::KeepPanelOnScreen(float pivotX) {
@@ -141,11 +146,11 @@ void GameUIManager::PropSelect(PropStatus ps) {
 }
 
 void GameUIManager::ClickBomb() {
-  if (PlayCalls::setPropStatus) PlayCalls::setPropStatus(PropStatus::BOMB);
+  if (GameManager* gm = GameManager::Instance()) gm->SetPropStatus(PropStatus::BOMB);
 }
 
 void GameUIManager::ClickBrush() {
-  if (PlayCalls::setPropStatus) PlayCalls::setPropStatus(PropStatus::BRUSH);
+  if (GameManager* gm = GameManager::Instance()) gm->SetPropStatus(PropStatus::BRUSH);
 }
 
 // ---- new record -------------------------------------------------------------------------------

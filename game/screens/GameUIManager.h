@@ -15,8 +15,8 @@
 
 #include "engine/core/Math.h"
 #include "framework/core/MonoSimpleSingleton.h"
-#include "game/board/BlockColor.h"
-#include "game/play/PropStatus.h"
+#include "game/data/BlockColor.h"
+#include "game/data/PropStatus.h"
 
 namespace engine {
 class ParticleSystem;
@@ -74,6 +74,8 @@ class GameUIManager : public NimboFramework::MonoSimpleSingleton<GameUIManager> 
 
   // ---- colour selector and props ----
   void ShowColorSelector(Block* block);
+  // The selector's pivot at the block, the panel kept on screen (ColorSelector::onOpen).
+  void PlaceColorSelector(Block* block);
   void HideColorSelector();
   bool IsColorSelectorShown() const;
   void PropSelect(PropStatus ps);

@@ -11,7 +11,7 @@
 #include "game/data/GameConfigManager.h"
 #include "game/play/LevelManager.h"
 #include "game/screens/Celebration.h"
-#include "game/screens/PlayCalls.h"
+#include "game/play/GameManager.h"
 #include "game/screens/ScreenKit.h"
 
 namespace NimboBlocks {
@@ -26,7 +26,7 @@ void LevelCompletePopup::Init() {
 
 void LevelCompletePopup::OnClickContinueBtn() {
   Close();
-  PlayCalls::Call(PlayCalls::gameInit);
+  if (GameManager* game = GameManager::Instance()) game->Init();
 }
 
 void LevelCompletePopup::OnPopAnimEnd() {

@@ -7,7 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "game/board/BlockColor.h"
+#include "game/data/BlockColor.h"
 
 namespace engine {
 class Text;

@@ -13,7 +13,8 @@
 #include "framework/platform/PlatformManager.h"
 #include "framework/res/TemplateRegistration.h"
 #include "game/data/GameConfigManager.h"
-#include "game/screens/PlayCalls.h"
+#include "game/board/GameField.h"
+#include "game/play/GameManager.h"
 #include "game/screens/ScreenKit.h"
 
 namespace NimboBlocks {
@@ -56,8 +57,10 @@ void SettingPopup::OnSoundClick() {
 void SettingPopup::OnContinueClick() { Close(); }
 
 void SettingPopup::OnRestartClick() {
-  if (!PlayCalls::BoardReady() || PlayCalls::Status() != GameStatus::PLAYING) return;
-  PlayCalls::Call(PlayCalls::gameRestart);
+  GameField* field = GameField::Instance();
+  GameManager* game = GameManager::Instance();
+  if (field == nullptr || !field->IsAllBlockReady() || GameManager::gameStatus != GameStatus::PLAYING) return;
+  if (game != nullptr) game->Restart();
   Close();
 }
 

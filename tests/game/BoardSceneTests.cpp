@@ -38,7 +38,6 @@
 #include "engine/util/Random.h"
 #include "framework/core/SingletonRegistry.h"
 #include "game/board/Block.h"
-#include "game/board/BoardLinks.h"
 #include "game/board/BoardRules.h"
 #include "game/board/GameField.h"
 #include "game/board/Grid.h"
@@ -68,14 +67,11 @@ class BoardScene : public gametest::GameEngineTest {
     SetLevel(5, 0.5f);
     field = GameField::Create();
     ASSERT_NE(field, nullptr);
-    BoardLinks::activateBlock = [this](Block* b) { taps.push_back(b); };
-    BoardLinks::setLevelEnd = [this] { ++levelEnds; };
+    field->onBlockPressed.Add([this](Block* b) { taps.push_back(b); }, this);
+    field->onNoGroupLeft.Add([this] { ++levelEnds; }, this);
   }
 
-  void TearDown() override {
-    BoardLinks::Reset();
-    CloseEngine();
-  }
+  void TearDown() override { CloseEngine(); }
 
   void SetLevel(int maxColor, float difficulty) {
     GameConfigManager::Instance()->data.levelConfigs = {LevelConfig{1, 0, maxColor, difficulty}};
@@ -204,6 +200,7 @@ TEST_F(BoardScene, NewBoardEntersBottomRowFirstStaggeredAndIsReadyOnlyWhenAllHav
 
 TEST_F(BoardScene, ANewBoardAtLevelTwoKeepsTheGamesClock) {
   LevelManager::curLevel = 2;
+  LevelManager::Instance()->InitLevelConfig();  // the level manager hands the board its level
   GameDataManager::Instance()->data.gameDuration = 5;
   field->Init();
   field->InitBlocks();
@@ -214,13 +211,17 @@ TEST_F(BoardScene, ANewBoardAtLevelTwoKeepsTheGamesClock) {
 
 TEST_F(BoardScene, NeighboursAndTheLowestEmptyCellOfAColumn) {
   Restore({"1.", "2.", "34"});
-  EXPECT_EQ(field->GetCrossVectors({0, 0}), (std::vector<CellPos>{kOutside, {1, 0}, kOutside, {0, 1}}));
-  EXPECT_EQ(field->GetBlockCross({0, 6}), (std::vector<Block*>{nullptr, nullptr, At(0, 5), At(0, 7)}));
-  EXPECT_EQ(field->GetBottomEmptyGrid(0), 4);
-  EXPECT_EQ(field->GetBottomEmptyGrid(1), 6);
-  EXPECT_EQ(field->GetBottomEmptyGrid(2), 7) << "an empty column";
+  // The board value of the scene, as the rules see it.
+  EXPECT_EQ(CrossVectors(field->ToBoard(), {0, 0}), (std::array<CellPos, 4>{kOutside, CellPos{1, 0}, kOutside, CellPos{0, 1}}));
+  const Board board = field->ToBoard();
+  EXPECT_EQ(board.At({0, 5}), 1);
+  EXPECT_EQ(board.At({1, 7}), 4);
+  EXPECT_EQ(board.BlockCount(), 4);
+  EXPECT_EQ(BottomEmptyRow(board, 0), 4);
+  EXPECT_EQ(BottomEmptyRow(board, 1), 6);
+  EXPECT_EQ(BottomEmptyRow(board, 2), 7) << "an empty column";
   for (int y = 0; y < 8; ++y) field->CreateBlock({3, y})->SetColor(BlockColor::RED);
-  EXPECT_EQ(field->GetBottomEmptyGrid(3), -1) << "a full column";
+  EXPECT_EQ(BottomEmptyRow(field->ToBoard(), 3), -1) << "a full column";
   EXPECT_FALSE(field->IsInsideField({8, 0}));
   EXPECT_FALSE(field->IsInsideField({0, -1}));
   EXPECT_EQ(GameField::GetColors(3), (std::vector<BlockColor>{BlockColor::BLUE, BlockColor::GREEN, BlockColor::ORANGE}));
@@ -363,7 +364,7 @@ TEST_F(BoardScene, PressesReachTheBlockOnlyWhenItRestsIsTouchableAndNotUnderTheI
   rt->SetSizeDelta({0, 0});
   cover->AddComponent<engine::Image>();
   EXPECT_TRUE(tap(1, 7).empty());
-  BoardLinks::isGuidingBlockTap = [] { return true; };
+  field->guidingBlockTap = true;  // the tutorial guides a block tap
   EXPECT_EQ(tap(1, 7), std::vector<Block*>{At(1, 7)});
   EXPECT_FALSE(field->TapCell(5, 0)) << "an empty cell";
 }
@@ -468,7 +469,8 @@ TEST_F(BoardScene, ARestoredBoardReproducesTheSavedColoursAndCellsExactly) {
 
 TEST_F(BoardScene, TheTutorialBoardTakesItsColoursByCellAndStartsUntouchable) {
   UserDataManager::Instance()->data.isFinishTutorial = false;
-  BoardLinks::tutorialBlockColor = [](int idx) { return idx < 40 ? static_cast<BlockColor>(idx % 5) : BlockColor::BLUE; };
+  field->tutorialColors.clear();
+  for (int idx = 0; idx < 40; ++idx) field->tutorialColors.push_back(idx % 5);  // the rest: BLUE
   field->Init();
   field->InitBlocks();
   ASSERT_TRUE(RunUntilReady());

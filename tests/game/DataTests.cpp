@@ -29,7 +29,7 @@
 #include "game/data/GameDataManager.h"
 #include "game/data/UserDataDefault.h"
 #include "game/data/UserDataManager.h"
-#include "game/screens/GameTrack.h"
+#include "game/data/GameTrack.h"
 
 using namespace NimboBlocks;
 using NimboFramework::DataBase;
@@ -78,16 +78,6 @@ class DataTest : public fwtest::FrameworkTest {
     GameTrack::Facts facts;
     facts.curLevel = [] { return 6; };
     GameTrack::SetFacts(facts);
-    // The analytics links as the start-up makes them.
-    DataLinks::trackUserSet = [](const Json& properties) { NimboFramework::TrackManager::Instance().UserSet(properties); };
-    DataLinks::trackChangeProp = [](PropType type, int diff) { GameTrack::ChangeProp(static_cast<int>(type), diff); };
-    DataLinks::trackPropNum = [](PropType type, int count) {
-      switch (type) {
-        case PropType::REFRESH: GameTrack::UpdateRefreshNum(count); break;
-        case PropType::BOMB: GameTrack::UpdateBombNum(count); break;
-        case PropType::BRUSH: GameTrack::UpdateBrushNum(count); break;
-      }
-    };
   }
   void TearDown() override {
     DataLinks::Reset();
@@ -519,13 +509,11 @@ TEST_F(DataTest, ThePropStockReportsEachChangeThenStoresItThenReportsTheNewStock
   data.AddProp(PropType::BOMB, 2);
   EXPECT_EQ(data.Bomb(), 3);
   EXPECT_EQ(calls, (std::vector<std::string>{change("BOMB", "add", 2), "changed", R"(userSet {"prop_bomb":3})"}));
-  // With no analytics linked the stock still changes.
-  DataLinks::trackChangeProp = {};
-  DataLinks::trackPropNum = {};
+  // A use goes the same way, as a consumption.
   calls.clear();
   data.AddProp(PropType::BOMB, -1);
   EXPECT_EQ(data.Bomb(), 2);
-  EXPECT_EQ(calls, std::vector<std::string>{"changed"});
+  EXPECT_EQ(calls, (std::vector<std::string>{change("BOMB", "consume", 1), "changed", R"(userSet {"prop_bomb":2})"}));
 }
 
 TEST_F(DataTest, TheBackendsPlayerDataSetsTheBestScoreAndTheOpenIdTellsAWeChatLogin) {
@@ -613,8 +601,8 @@ TEST_F(DataTest, TheSaveCapturesTheGameInProgressOrAFreshOneAfterTheGameIsOver) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Store().Save("GameData", RecordText::Write(stored));
-    DataLinks::playSnapshot = [&c] { return c.play; };
     GameDataManager* game = GameDataManager::Instance();
+    game->onCapturePlay.Add([&c](std::optional<PlaySnapshot>& play) { play = c.play; }, this);
     ASSERT_EQ(game->data, stored);
     Pause();
     EXPECT_EQ(game->data, c.expected);
@@ -627,8 +615,8 @@ TEST_F(DataTest, TheExplicitSaveAfterAPassedLevelCapturesTooAndResetDataWritesNo
   PlaySnapshot play;
   play.curLevel = 2;
   play.curScore = 2600;
-  DataLinks::playSnapshot = [&play] { return play; };
   GameDataManager* game = GameDataManager::Instance();
+  game->onCapturePlay.Add([&play](std::optional<PlaySnapshot>& captured) { captured = play; }, this);
   game->data.useRefreshCnt = 1;
   ASSERT_TRUE(game->Save());
   GameData stored = Stored<GameData>("GameData");

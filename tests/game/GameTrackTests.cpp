@@ -6,7 +6,7 @@
 
 #include "engine/json/Json.h"
 #include "framework/TrackTestSupport.h"
-#include "game/screens/GameTrack.h"
+#include "game/data/GameTrack.h"
 
 using namespace NimboFramework;
 using engine::Json;

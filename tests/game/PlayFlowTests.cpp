@@ -41,7 +41,6 @@
 #include "framework/res/PoolManager.h"
 #include "framework/ui/GameTips.h"
 #include "game/board/Block.h"
-#include "game/board/BoardLinks.h"
 #include "game/board/GameField.h"
 #include "game/data/DataLinks.h"
 #include "game/data/GameConfigManager.h"
@@ -53,11 +52,10 @@
 #include "game/play/LevelManager.h"
 #include "game/play/LevelSettlementUI.h"
 #include "game/play/PlayHeadless.h"
-#include "game/play/PlayUi.h"
 #include "game/play/PropButton.h"
 #include "game/play/TutorialConfig.h"
 #include "game/play/TutorialManager.h"
-#include "game/screens/GameTrack.h"
+#include "game/data/GameTrack.h"
 
 using namespace NimboBlocks;
 using engine::SceneObject;
@@ -82,7 +80,6 @@ class PlayFlow : public gametest::GameEngineTest {
     user.bestScore = 0;
     user.bestLevel = 1;
     GameConfigManager::Instance()->data.levelConfigs = {LevelConfig{1, 0, 3, 0.5f}, LevelConfig{2, 0, 3, 0.5f}};
-    PlayUi::showLevelCompletePopup = [this] { ++levelCompletePopups; };
     GameTrack::SetFacts({.curLevel = [] { return LevelManager::curLevel; },
                          .curScore = [] { return LevelManager::curScore; },
                          .gameDuration = [] { return GameDataManager::Instance()->data.gameDuration; },
@@ -94,13 +91,10 @@ class PlayFlow : public gametest::GameEngineTest {
                          .bestScore = [] { return PlayHeadless::bestScore(); },
                          .totalCash = [] { return 0; },
                          .totalPay = [] { return 0; }});
-    PlayUi::showGameOverPopup = [this] { ++gameOverPopups; };
   }
 
   void TearDown() override {
-    PlayUi::Reset();
     GameTrack::SetFacts({});
-    BoardLinks::Reset();
     DataLinks::Reset();
     CloseEngine();
   }
@@ -113,7 +107,9 @@ class PlayFlow : public gametest::GameEngineTest {
     SceneObject* canvas = SceneObject::Create("Canvas");
     canvas->AddComponent<engine::Canvas>();
     engine::RectTransform::Of(canvas)->SetSizeDelta({720, 1280});
-    SceneObject::Create("LevelManager")->AddComponent<LevelManager>();
+    auto* level = SceneObject::Create("LevelManager")->AddComponent<LevelManager>();
+    level->onLevelComplete.Add([this] { ++levelCompletePopups; }, this);
+    level->onGameOver.Add([this] { ++gameOverPopups; }, this);
     LevelSettlementUI::Create(canvas);
     selector = ColorSelector::Create(canvas);
     tutorial = TutorialManager::Create(canvas);
@@ -206,8 +202,8 @@ TEST_F(PlayFlow, AddScoreShowsTheNewRecordOncePerGameAndKeepsTheBestScore) {
   auto* level = SceneObject::Create("LevelManager")->AddComponent<LevelManager>();
   int anims = 0;
   std::vector<bool> labels;
-  PlayUi::showNewRecordAnim = [&] { ++anims; };
-  PlayUi::updateScoreLabel = [&](bool isNewRecord) { labels.push_back(isNewRecord); };
+  level->onNewRecord.Add([&] { ++anims; });
+  level->onScoreChanged.Add([&](bool isNewRecord) { labels.push_back(isNewRecord); });
   LevelManager::curScore = 0;
   level->AddScore(80);   // 80: below the record
   level->AddScore(40);   // 120: a new record
@@ -262,7 +258,7 @@ TEST_F(PlayFlow, ACrushScoresFiveTimesNSquaredBlockByBlockNearestFirstAFiftiethO
   };
   std::vector<Gone> gone;
   std::vector<std::pair<int, BlockColor>> crushScores;
-  PlayUi::showScore = [&](int n, BlockColor c, engine::Vec3) { crushScores.push_back({n, c}); };
+  game->onCrushScore.Add([&](int n, BlockColor c, engine::Vec3) { crushScores.push_back({n, c}); });
   Tap(3, 7);
   for (int i = 0; i < 100 && gone.size() < 5; ++i) {
     std::vector<int> now = field->CellColors();

@@ -66,7 +66,7 @@
 #include "game/rewards/WithdrawRulePopup.h"
 #include "game/rewards/WithdrawSuccessAnimPopup.h"
 #include "game/screens/GameScene.h"
-#include "game/screens/GameTrack.h"
+#include "game/data/GameTrack.h"
 
 using namespace NimboBlocks;
 using engine::SceneObject;

@@ -38,6 +38,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/util/Random.h"
+#include "engine/ui/Canvas.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/core/SingletonRegistry.h"
 #include "framework/data/DataBase.h"
@@ -48,7 +49,6 @@
 #include "framework/res/PoolManager.h"
 #include "framework/res/PoolObject.h"
 #include "game/board/Block.h"
-#include "game/board/BoardLinks.h"
 #include "game/board/GameField.h"
 #include "game/data/DataLinks.h"
 #include "game/data/GameConfigManager.h"
@@ -56,18 +56,17 @@
 #include "game/data/UserDataManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/LevelManager.h"
-#include "game/play/PlayUi.h"
+#include "game/play/TutorialManager.h"
 #include "game/screens/AppInit.h"
 #include "game/screens/BeginPopup.h"
 #include "game/screens/GameOverPopup.h"
 #include "game/screens/GameScene.h"
-#include "game/screens/GameTrack.h"
+#include "game/data/GameTrack.h"
 #include "game/screens/GameUIManager.h"
 #include "game/screens/LevelCompletePopup.h"
 #include "game/screens/LoadingManager.h"
 #include "game/screens/LoginMenu.h"
 #include "game/screens/LoginScene.h"
-#include "game/screens/PlayCalls.h"
 #include "game/screens/PopScore.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/SettingPopup.h"
@@ -155,9 +154,6 @@ class Screens : public gametest::GameEngineTest {
   }
   void TearDown() override {
     engine::NativeBridge::Instance().SetPlugin(nullptr);
-    PlayUi::Reset();
-    PlayCalls::Reset();
-    BoardLinks::Reset();
     DataLinks::Reset();
     GameTrack::SetFacts({});
     AppInit::ResetForTests();
@@ -322,12 +318,16 @@ class ScreensPopups : public Screens {
  protected:
   void SetUp() override {
     Screens::SetUp();
-    PlayCalls::gameInit = [this] { ++gameInits; };
-    PlayCalls::gameRestart = [this] { ++restarts; };
-    PlayCalls::initBlocks = [this] { ++boards; };
-    PlayCalls::tutorialInit = [this] { ++tutorials; };
-    PlayCalls::gameStatus = [this] { return status; };
-    PlayCalls::isAllBlockReady = [this] { return ready; };
+    if (HasFatalFailure()) return;
+    field = GameField::Create();
+    ASSERT_NE(field, nullptr);
+  }
+  // The play flow behind the popups: a game manager whose level starts are counted (its own
+  // first one, on the first frame, is not).
+  void StartGame() {
+    game = SceneObject::Create("GameManager")->AddComponent<GameManager>();
+    ASSERT_TRUE(RunUntil([] { return GameManager::gameStatus == GameStatus::PLAYING; }));
+    game->onLevelInit.Add([this] { ++gameInits; }, this);
   }
   template <class T>
   T* Open() {
@@ -337,14 +337,19 @@ class ScreensPopups : public Screens {
   }
   static std::vector<std::string> Open() { return PopupManager::Instance()->OpenPopupNames(); }
 
-  int gameInits = 0, restarts = 0, boards = 0, tutorials = 0;
-  GameStatus status = GameStatus::PLAYING;
-  bool ready = true;
+  GameField* field = nullptr;
+  GameManager* game = nullptr;
+  int gameInits = 0;
 };
 
 TEST_F(ScreensPopups, BeginPopupShowsLevelAndTargetAndClosesItselfThenBuildsTheBoard) {
+  SceneObject* canvas = SceneObject::Create("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  TutorialManager* tutorial = TutorialManager::Create(canvas);
+  ASSERT_NE(tutorial, nullptr);
   for (bool tutorialDone : {true, false}) {
     UserDataManager::Instance()->data.isFinishTutorial = tutorialDone;
+    field->Init();
     LevelManager::curLevel = 3;
     auto* popup = Open<BeginPopup>();
     ASSERT_NE(popup, nullptr);
@@ -355,14 +360,15 @@ TEST_F(ScreensPopups, BeginPopupShowsLevelAndTargetAndClosesItselfThenBuildsTheB
     // Open for its opening animation (0.3 s) and one second more; the board only after.
     Seconds(1.1);
     EXPECT_EQ(Open(), std::vector<std::string>{"BeginPopup"});
-    EXPECT_EQ(boards + tutorials, tutorialDone ? 0 : 1);
+    EXPECT_EQ(field->ToBoard().BlockCount(), 0) << "no board while the popup is open";
     ASSERT_TRUE(RunUntil([&] { return Open().empty(); }, 60));
-    EXPECT_EQ(boards, 1) << "a finished tutorial builds the level's board";
-    EXPECT_EQ(tutorials, tutorialDone ? 0 : 1) << "an unfinished one starts the tutorial instead";
+    EXPECT_EQ(field->ToBoard().BlockCount(), 64) << "the close builds the board";
+    EXPECT_EQ(tutorial->IsGuiding(), !tutorialDone) << "an unfinished tutorial starts on its own board";
   }
 }
 
 TEST_F(ScreensPopups, LevelCompleteNamesThePassedLevelCountsUpAndThenOffersContinue) {
+  StartGame();
   LevelManager::curLevel = 5;  // level 4 was passed; the manager has moved on
   LevelManager::curScore = 13750;
   auto* popup = Open<LevelCompletePopup>();
@@ -388,6 +394,7 @@ TEST_F(ScreensPopups, LevelCompleteNamesThePassedLevelCountsUpAndThenOffersConti
 }
 
 TEST_F(ScreensPopups, GameOverWithNoPointsShowsZeroAtOnceThenTheRestartButton) {
+  StartGame();
   LevelManager::curLevel = 2;
   LevelManager::curScore = 0;
   LevelManager::newBest = false;
@@ -421,6 +428,7 @@ TEST_F(ScreensPopups, GameOverShowsTheNewRecordTagOnlyForARecordGame) {
 }
 
 TEST_F(ScreensPopups, SettingsSwitchMusicAndSoundAndRestartOnlyOnASettledPlayingBoard) {
+  StartGame();
   auto* popup = Open<SettingPopup>();
   ASSERT_NE(popup, nullptr);
   Seconds(0.4);
@@ -445,10 +453,14 @@ TEST_F(ScreensPopups, SettingsSwitchMusicAndSoundAndRestartOnlyOnASettledPlaying
   };
   for (const Case& c : {Case{false, GameStatus::PLAYING, 0}, Case{true, GameStatus::LEVEL_END, 0},
                         Case{true, GameStatus::PLAYING, 1}}) {
-    ready = c.ready;
-    status = c.status;
+    ASSERT_TRUE(RunUntil([&] { return field->IsAllBlockReady(); }));
+    if (!c.ready) {  // a collapse starts: not ready until it has settled
+      field->BlockAt({0, 7})->Destroy();
+      field->CheckMoveDown();
+    }
+    GameManager::gameStatus = c.status;
     popup->OnRestartClick();
-    EXPECT_EQ(restarts, c.restarts);
+    EXPECT_EQ(gameInits, c.restarts) << "a restart starts the level again";
   }
   ASSERT_TRUE(RunUntil([&] { return Open().empty(); }, 60)) << "closed after the restart";
 }

@@ -10,6 +10,7 @@
 
 #include "engine/json/Json.h"
 #include "engine/util/Random.h"
+#include "sim/BoardMoves.h"
 #include "sim/LevelPlayer.h"
 #include "sim/PlayerLife.h"
 #include "sim/PropWallet.h"
@@ -133,6 +134,21 @@ INSTANTIATE_TEST_SUITE_P(
         // A target one point above what the level gives is failed.
         LevelCase{"one_point_short", {"00", "11"}, 2041, 40, 2000, 0, false, {"..", ".."}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BoardMoves, TheQuickGroupCountAgreesWithTheGroupSearch) {
+  // Generated boards of every palette, and the same boards with their first crushes applied.
+  engine::Random rng(17);
+  for (int i = 0; i < 400; ++i) {
+    Board b = GenerateBoard(1 + i % 9, 1 + (i / 9) % 9, 1 + i % 5, float(i % 10) / 10.0f, rng);
+    for (int step = 0; step < 3; ++step) {
+      const auto groups = FindGroups(b);
+      ASSERT_EQ(BlocksInGroups(b), BlocksInGroups(groups)) << "board " << i << " step " << step;
+      ASSERT_EQ(HasGroup(b), !groups.empty()) << "board " << i << " step " << step;
+      if (groups.empty()) break;
+      CrushCells(b, groups.back());
+    }
+  }
+}
 
 TEST(LevelPlayer, ABrushSavesALevelThatTheLastCrushWouldFail) {
   // The only group is the 0-pair, and it would leave four blocks and no group: the brush paints

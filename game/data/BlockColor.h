@@ -9,6 +9,8 @@
 
 namespace NimboBlocks {
 
+constexpr int kColorCount = 5;  // BLUE, GREEN, ORANGE, RED, PURPLE
+
 enum class BlockColor : int32_t {
   BLUE = 0,
   GREEN = 1,

@@ -3,7 +3,7 @@
 // type makes is PropStatus value type + 1 (ToPropStatus).
 #include <cstdint>
 
-#include "game/play/PropStatus.h"
+#include "game/data/PropStatus.h"
 
 namespace NimboBlocks {
 

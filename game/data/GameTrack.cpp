@@ -1,4 +1,4 @@
-#include "game/screens/GameTrack.h"
+#include "game/data/GameTrack.h"
 
 #include <cmath>
 #include <optional>
