@@ -1,7 +1,8 @@
 // The cash economy played against the real backend: a gwnet-server on a loopback port with its own
 // SQLite file, the game scene on the manual clock (null device), the backend client pointed at
 // the server. The tutorial ends and pays the new-user reward once; new games at level 1 offer the
-// start reward within its wait; a listed level earns the level reward; a withdrawal is sent
+// start reward within its wait; a listed level earns the level reward; a credit whose upload got
+// no answer survives a quit and reaches the backend at the next start; a withdrawal is sent
 // once, becomes an order, is paid by the operator's command on the same database, and the
 // history then shows it paid; a withdrawal the server refuses changes nothing. Balances are checked on both sides.
 //
@@ -53,6 +54,7 @@
 #include "game/play/PlayHeadless.h"
 #include "game/rewards/LevelRedPopup.h"
 #include "game/rewards/NewUserRedPopup.h"
+#include "game/rewards/RedRewardPopup.h"
 #include "game/rewards/StartRedPopup.h"
 #include "game/rewards/UIRedBalance.h"
 #include "game/rewards/UIWithdrawItem.h"
@@ -61,7 +63,9 @@
 #include "game/rewards/WithdrawRecordPopup.h"
 #include "game/screens/GameHud.h"
 #include "game/screens/GameScene.h"
+#include "framework/core/SingletonRegistry.h"
 #include "support/GwnetServerProcess.h"
+#include "support/LoopbackPort.h"
 
 using namespace NimboBlocks;
 using NimboFramework::PopupManager;
@@ -278,6 +282,26 @@ TEST_F(RewardBackend, TheTutorialsNewUserRewardThenTheStartRewardWithinItsWaitTh
   EXPECT_EQ(Gw().totalCash, afterStart + drawn);
   ASSERT_TRUE(Uploaded());
   EXPECT_EQ(ServerCash(), afterStart + drawn);
+}
+
+TEST_F(RewardBackend, ACreditWhoseUploadGotNoAnswerSurvivesAQuitAndReachesTheBackendAtTheNextStart) {
+  // The backend goes away; a reward is credited; the game quits before any answer.
+  Gwnet::GwServerManager::UseAddress("http://127.0.0.1:" + std::to_string(testsupport::RefusingPort()) + "/", false);
+  RedRewardPopup::Credit(88);
+  EXPECT_EQ(Gw().totalCash, 88);
+  EXPECT_TRUE(Gw().cashUnsent);
+  engine::Engine::Instance().SetPaused(true);  // the quit's save
+  NimboFramework::SingletonRegistry::ResetAllForTests();
+  EXPECT_EQ(ServerCash(), 0);
+  // The next start, with the backend back: the login answer sends the kept balance, and the
+  // player data (still 0 on the server) does not replace it.
+  GameConfigManager::Instance();
+  UserDataManager::Instance();
+  EXPECT_EQ(Gw().totalCash, 88) << "read back from the save store";
+  Gwnet::GwServerManager::UseAddress(server_->Url(), false);
+  Gwnet::GwHttpRequest::Init();
+  ASSERT_TRUE(RunUntil([this] { return ServerCash() == 88 && !Gw().cashUnsent; }));
+  EXPECT_EQ(Gw().totalCash, 88);
 }
 
 // ---- 4. withdrawal end to end -------------------------------------------------------------------
