@@ -4,7 +4,7 @@
 #include "game/screens/GameDriver.h"
 #include "game/screens/GameScene.h"
 #include "game/screens/LoginScene.h"
-#include "tests/sample/SampleScene.h"
+#include "app/sample/SampleScene.h"
 
 void RegisterAppScenes(const AppOptions& options) {
   // --sample: the engine's sample scene alone, as build index 0.

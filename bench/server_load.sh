@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Load figures for gwnet-server next to nginx serving a small static JSON file, both on
 # loopback, measured with wrk in the same run: requests per second and 99th-percentile latency
-# for "getPlayerData" and "login" (a known player, already counted today), and the ratio to
-# nginx. Not part of the tests.
+# for "getPlayerData" and "login" (a known player, already counted today), for the write
+# "updatePlayerData" (one more video: a committed change per request), and the ratio to nginx.
+# Not part of the tests.
 #
 #   bench/server_load.sh                 # builds a Release gwnet-server into build-server-release
 #   SERVER=/path/to/gwnet-server DURATION=5 CONNECTIONS=64 bench/server_load.sh
@@ -49,7 +50,7 @@ free_port() {
 # 3. gwnet-server on a free port, its port read from its first line
 cp "$root/server/config/server-settings.json" "$root/server/config/game-config.json" "$work/"
 "$server" --listen 127.0.0.1:0 --db "${db_url:-sqlite:$work/gwnet.db}" --settings "$work/server-settings.json" \
-  --threads $((connections + 32)) ${SERVER_ARGS:-} >"$work/server.out" 2>"$work/server.log" &
+  ${SERVER_ARGS:---workers $((connections + 32))} >"$work/server.out" 2>"$work/server.log" &
 pids+=($!)
 for _ in $(seq 100); do
   grep -q '^listening on' "$work/server.out" 2>/dev/null && break
@@ -109,6 +110,7 @@ LUA
 fields='[\"nickname\",\"avatarurl\",\"totalcash\",\"videonum\",\"loginday\",\"continuousloginday\",\"totalpay\",\"withdrawalrecord\",\"maxlevel\",\"openid\"]'
 post_script getPlayerData "{\"action\":\"getPlayerData\",\"playerid\":$player,$envelope,\"info\":\"$fields\"}"
 post_script login "{\"action\":\"login\",\"playerid\":$player,$envelope}"
+post_script videonum "{\"action\":\"updatePlayerData\",\"playerid\":$player,$envelope,\"event\":\"videonum\"}"
 
 # 6. measure: requests/s and p99 from wrk's latency distribution. The three targets take
 #    turns for ROUNDS rounds, so that a busy machine weighs on all of them alike; the median
@@ -129,6 +131,7 @@ for round in $(seq "$rounds"); do
   measure nginx "http://127.0.0.1:$nginx_port/data.json"
   measure getPlayerData "http://127.0.0.1:$server_port/" "$work/getPlayerData.lua"
   measure login "http://127.0.0.1:$server_port/" "$work/login.lua"
+  measure videonum "http://127.0.0.1:$server_port/" "$work/videonum.lua"
 done
 refused="$(grep -c ' ec=[1-9]' "$work/server.log" || true)"
 answered="$(grep -c ' action=' "$work/server.log" || true)"
@@ -142,7 +145,7 @@ def p99_ms(text):
             return float(text[: -len(unit)]) * factor
     return float("nan")
 medians = {}
-for name in ("nginx", "getPlayerData", "login"):
+for name in ("nginx", "getPlayerData", "login", "videonum"):
     rows = [line.split() for line in open(f"{work}/{name}.results")]
     rps = sorted(float(r[0]) for r in rows)
     p99 = sorted(p99_ms(r[1]) for r in rows)

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   librsvg2-common
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev libssl-dev
-  libcpp-httplib-dev libpq-dev libfontconfig-dev
+  libcpp-httplib-dev libmicrohttpd-dev libpq-dev libfontconfig-dev
   fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql

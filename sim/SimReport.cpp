@@ -64,8 +64,9 @@ TierFigures TierOf(const std::vector<PlayerOutcome>& players, size_t i) {
     minutes.push_back(p.tiers[i].playMinutes);
   }
   t.reachedShare = Ratio(double(days.size()), double(players.size()));
-  t.dayMean = SpreadOf(days).mean;
-  t.dayMedian = SpreadOf(days).p50;
+  const Spread day = SpreadOf(days);
+  t.dayMean = day.mean;
+  t.dayMedian = day.p50;
   t.minutesMedian = SpreadOf(minutes).p50;
   t.withdrawalsMean = Ratio(withdrawals, double(players.size()));
   return t;

@@ -1,20 +1,20 @@
 #include "app/standin/LoginPanel.h"
 
 #include "app/standin/StandInOverlay.h"
-#include "app/standin/StandInUi.h"
 #include "app/standin/ToastLayer.h"
 #include "engine/bridge/NativeBridge.h"
 #include "engine/json/Json.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 
 namespace standin {
 
 using namespace engine;
 
 LoginPanel* LoginPanel::Open(StandInOverlay& overlay, const std::string& openId) {
-  auto* o = StandInUi::Fill("Login", overlay.Object());
+  auto* o = UiKit::Fill(UiKit::Element("Login", overlay.Object(), {0, 0}, {0, 0}));
   auto* p = o->AddComponent<LoginPanel>();
   p->openId_ = openId;
   p->Build();
@@ -24,18 +24,14 @@ LoginPanel* LoginPanel::Open(StandInOverlay& overlay, const std::string& openId)
 
 void LoginPanel::Build() {
   SceneObject* o = Object();
-  StandInUi::Backdrop(o, Color(0, 0, 0, 0.6f));
-  auto* card = StandInUi::Picture("Card", o, "login_card", {0, 0}, {600, 640})->Object();
-  StandInUi::Picture("Logo", card, "wechat_logo", {0, 206}, {128, 128})->SetRaycastTarget(false);
-  StandInUi::Label("Title", card, "微信登录", 44, Color::FromRgb(0x1a1a1a), {0, 78}, {520, 64}, true);
-  StandInUi::Label("Body", card, "Nimbo Blocks 申请获得以下权限：", 28, Color::FromRgb(0x555555), {0, 2},
-                   {520, 44});
-  StandInUi::Label("Scope", card, "· 获得你的公开信息（昵称、头像）", 28, Color::FromRgb(0x333333), {0, -46},
-                   {520, 44});
-  StandInUi::MakeButton("Refuse", card, "button_grey", "拒绝", Color::FromRgb(0x444444), {-132, -200}, {224, 88},
-                        "OnStandInLoginRefuse", [this] { Refuse(); });
-  StandInUi::MakeButton("Allow", card, "button_green", "允许", Color::White(), {132, -200}, {224, 88},
-                        "OnStandInLoginAllow", [this] { Allow(); });
+  UiKit::Backdrop(o, Color(0, 0, 0, 0.6f));
+  auto* card = UiKit::Picture("Card", o, {0, 0}, {600, 640}, "art/standin/login_card.svg")->Object();
+  UiKit::Picture("Logo", card, {0, 206}, {128, 128}, "art/standin/wechat_logo.svg")->SetRaycastTarget(false);
+  UiKit::Label("Title", card, {0, 78}, {520, 64}, "微信登录", 44, Color::FromRgb(0x1a1a1a), true);
+  UiKit::Label("Body", card, {0, 2}, {520, 44}, "Nimbo Blocks 申请获得以下权限：", 28, Color::FromRgb(0x555555));
+  UiKit::Label("Scope", card, {0, -46}, {520, 44}, "· 获得你的公开信息（昵称、头像）", 28, Color::FromRgb(0x333333));
+  UiKit::MakeButton("Refuse", card, {-132, -200}, {224, 88}, "art/standin/button_grey.svg", Color::White(), "OnStandInLoginRefuse", {"拒绝", 37, Color::FromRgb(0x444444), true}, [this] { Refuse(); });
+  UiKit::MakeButton("Allow", card, {132, -200}, {224, 88}, "art/standin/button_green.svg", Color::White(), "OnStandInLoginAllow", {"允许", 37, Color::White(), true}, [this] { Allow(); });
 }
 
 void LoginPanel::Allow() {

@@ -1,12 +1,12 @@
 #include "app/standin/NoticePanel.h"
 
 #include "app/standin/StandInOverlay.h"
-#include "app/standin/StandInUi.h"
 #include "engine/bridge/NativeBridge.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 
 namespace standin {
 
@@ -23,7 +23,7 @@ const char* AdTitle(const std::string& adType) {
 }  // namespace
 
 NoticePanel* NoticePanel::Open(StandInOverlay& overlay, const std::string& kind, const std::string& adType) {
-  auto* o = StandInUi::Fill("Notice_" + kind, overlay.Object());
+  auto* o = UiKit::Fill(UiKit::Element("Notice_" + kind, overlay.Object(), {0, 0}, {0, 0}));
   auto* p = o->AddComponent<NoticePanel>(kind);
   p->adType_ = adType;
   if (kind == "interstitial" || kind == "native") {
@@ -53,49 +53,45 @@ NoticePanel* NoticePanel::Open(StandInOverlay& overlay, const std::string& kind,
 
 void NoticePanel::BuildAd(const std::string& title) {
   SceneObject* o = Object();
-  StandInUi::Backdrop(o, Color(0, 0, 0, 0.7f));
-  auto* card = StandInUi::Picture("Card", o, "interstitial_card", {0, 0}, {600, 840})->Object();
-  StandInUi::Picture("Tag", card, "ad_tag", {-238, 370}, {84, 40})->SetRaycastTarget(false);
-  StandInUi::Label("TagText", card, "广告", 22, Color::White(), {-238, 371}, {84, 40});
-  StandInUi::Label("Title", card, title, 54, Color::White(), {0, 250}, {540, 80}, true);
-  StandInUi::Label("Body", card, "Nimbo Blocks（模拟广告）", 30, Color::FromRgb(0xfff1d6), {0, 180}, {540, 50});
-  StandInUi::Label("Slogan", card, "点消方块 · 天天领红包", 36, Color::White(), {0, -250}, {540, 60}, true);
-  StandInUi::MakeButton("Close", card, "close_x", "", Color::White(), {262, 382}, {68, 68}, kCloseHandler,
-                        [this] { CloseByPlayer(); });
+  UiKit::Backdrop(o, Color(0, 0, 0, 0.7f));
+  auto* card = UiKit::Picture("Card", o, {0, 0}, {600, 840}, "art/standin/interstitial_card.svg")->Object();
+  UiKit::Picture("Tag", card, {-238, 370}, {84, 40}, "art/standin/ad_tag.svg")->SetRaycastTarget(false);
+  UiKit::Label("TagText", card, {-238, 371}, {84, 40}, "广告", 22, Color::White());
+  UiKit::Label("Title", card, {0, 250}, {540, 80}, title, 54, Color::White(), true);
+  UiKit::Label("Body", card, {0, 180}, {540, 50}, "Nimbo Blocks（模拟广告）", 30, Color::FromRgb(0xfff1d6));
+  UiKit::Label("Slogan", card, {0, -250}, {540, 60}, "点消方块 · 天天领红包", 36, Color::White(), true);
+  UiKit::MakeButton("Close", card, {262, 382}, {68, 68}, "art/standin/close_x.svg", Color::White(), kCloseHandler, {}, [this] { CloseByPlayer(); });
 }
 
 void NoticePanel::BuildSplash() {
   SceneObject* o = Object();
-  StandInUi::Backdrop(o, Color::FromRgb(0x1d2b64));
-  StandInUi::Picture("Art", o, "splash", {0, 0}, {720, 1280})->SetRaycastTarget(false);
-  StandInUi::Label("Title", o, "开屏广告", 72, Color::White(), {0, 180}, {640, 110}, true);
-  StandInUi::Label("Body", o, "Nimbo Blocks · 欢迎回来", 34, Color::FromRgb(0xdfe6ff), {0, 90}, {640, 60});
-  auto* skip = StandInUi::MakeButton("Close", o, "close_pill", "跳过", Color::White(), {0, 0}, {150, 70},
-                                     kCloseHandler, [this] { CloseByPlayer(); });
-  StandInUi::Pin(skip->Object(), {1, 1}, {-28, -36});
+  UiKit::Backdrop(o, Color::FromRgb(0x1d2b64));
+  UiKit::Picture("Art", o, {0, 0}, {720, 1280}, "art/standin/splash.svg")->SetRaycastTarget(false);
+  UiKit::Label("Title", o, {0, 180}, {640, 110}, "开屏广告", 72, Color::White(), true);
+  UiKit::Label("Body", o, {0, 90}, {640, 60}, "Nimbo Blocks · 欢迎回来", 34, Color::FromRgb(0xdfe6ff));
+  auto* skip = UiKit::MakeButton("Close", o, {0, 0}, {150, 70}, "art/standin/close_pill.svg", Color::White(), kCloseHandler, {"跳过", 29.4f, Color::White(), true}, [this] { CloseByPlayer(); });
+  UiKit::Pin(skip->Object(), {1, 1}, {-28, -36});
 }
 
 void NoticePanel::BuildPage(const std::string& title, const std::string& body, const std::string& closeLabel) {
   SceneObject* o = Object();
-  StandInUi::Backdrop(o, Color(0, 0, 0, 0.6f));
-  auto* card = StandInUi::Picture("Card", o, "dialog_tall", {0, 0}, {600, 820})->Object();
-  StandInUi::Label("Title", card, title, 44, Color::FromRgb(0x1a1a1a), {0, 330}, {520, 70}, true);
-  auto* text = StandInUi::Label("Body", card, body, 28, Color::FromRgb(0x444444), {0, 40}, {500, 440});
+  UiKit::Backdrop(o, Color(0, 0, 0, 0.6f));
+  auto* card = UiKit::Picture("Card", o, {0, 0}, {600, 820}, "art/standin/dialog_tall.svg")->Object();
+  UiKit::Label("Title", card, {0, 330}, {520, 70}, title, 44, Color::FromRgb(0x1a1a1a), true);
+  auto* text = UiKit::Label("Body", card, {0, 40}, {500, 440}, body, 28, Color::FromRgb(0x444444));
   text->SetAlignment(TextAlign::Left);
   text->SetVerticalAlignment(TextVAlign::Top);
   if (!closeLabel.empty())
-    StandInUi::MakeButton("Close", card, "button_green", closeLabel, Color::White(), {0, -310}, {224, 88},
-                          kCloseHandler, [this] { CloseByPlayer(); });
+    UiKit::MakeButton("Close", card, {0, -310}, {224, 88}, "art/standin/button_green.svg", Color::White(), kCloseHandler, {closeLabel, 37, Color::White(), true}, [this] { CloseByPlayer(); });
 }
 
 void NoticePanel::BuildAway() {
   SceneObject* o = Object();
-  StandInUi::Backdrop(o, Color(0, 0, 0, 0.75f));
-  auto* card = StandInUi::Picture("Card", o, "dialog_small", {0, 0}, {560, 360})->Object();
-  StandInUi::Label("Title", card, "应用商店", 40, Color::FromRgb(0x1a1a1a), {0, 110}, {500, 70}, true);
-  StandInUi::Label("Body", card, "你已离开游戏，正在为 Nimbo Blocks 写评价（桌面模拟）", 28, Color::FromRgb(0x444444),
-                   {0, 36}, {480, 90});
-  StandInUi::Label("Back", card, "几秒后自动返回游戏…", 28, Color::FromRgb(0x07b155), {0, -90}, {480, 50});
+  UiKit::Backdrop(o, Color(0, 0, 0, 0.75f));
+  auto* card = UiKit::Picture("Card", o, {0, 0}, {560, 360}, "art/standin/dialog_small.svg")->Object();
+  UiKit::Label("Title", card, {0, 110}, {500, 70}, "应用商店", 40, Color::FromRgb(0x1a1a1a), true);
+  UiKit::Label("Body", card, {0, 36}, {480, 90}, "你已离开游戏，正在为 Nimbo Blocks 写评价（桌面模拟）", 28, Color::FromRgb(0x444444));
+  UiKit::Label("Back", card, {0, -90}, {480, 50}, "几秒后自动返回游戏…", 28, Color::FromRgb(0x07b155));
 }
 
 void NoticePanel::CloseByPlayer() {

@@ -1,18 +1,18 @@
 #include "app/standin/QuitPanel.h"
 
 #include "app/standin/StandInOverlay.h"
-#include "app/standin/StandInUi.h"
 #include "engine/app/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 
 namespace standin {
 
 using namespace engine;
 
 QuitPanel* QuitPanel::Open(StandInOverlay& overlay) {
-  auto* o = StandInUi::Fill("Quit", overlay.Object());
+  auto* o = UiKit::Fill(UiKit::Element("Quit", overlay.Object(), {0, 0}, {0, 0}));
   auto* p = o->AddComponent<QuitPanel>();
   p->Build();
   overlay.Place(p);
@@ -21,13 +21,11 @@ QuitPanel* QuitPanel::Open(StandInOverlay& overlay) {
 
 void QuitPanel::Build() {
   SceneObject* o = Object();
-  StandInUi::Backdrop(o, Color(0, 0, 0, 0.6f));
-  auto* card = StandInUi::Picture("Card", o, "dialog_small", {0, 0}, {560, 360})->Object();
-  StandInUi::Label("Question", card, "确定退出游戏吗？", 40, Color::FromRgb(0x1a1a1a), {0, 76}, {500, 80});
-  StandInUi::MakeButton("Cancel", card, "button_grey", "取消", Color::FromRgb(0x444444), {-128, -90}, {224, 88},
-                        "OnStandInQuitCancel", [this] { Cancel(); });
-  StandInUi::MakeButton("Quit", card, "button_orange", "退出", Color::White(), {128, -90}, {224, 88},
-                        "OnStandInQuitConfirm", [this] { Quit(); });
+  UiKit::Backdrop(o, Color(0, 0, 0, 0.6f));
+  auto* card = UiKit::Picture("Card", o, {0, 0}, {560, 360}, "art/standin/dialog_small.svg")->Object();
+  UiKit::Label("Question", card, {0, 76}, {500, 80}, "确定退出游戏吗？", 40, Color::FromRgb(0x1a1a1a));
+  UiKit::MakeButton("Cancel", card, {-128, -90}, {224, 88}, "art/standin/button_grey.svg", Color::White(), "OnStandInQuitCancel", {"取消", 37, Color::FromRgb(0x444444), true}, [this] { Cancel(); });
+  UiKit::MakeButton("Quit", card, {128, -90}, {224, 88}, "art/standin/button_orange.svg", Color::White(), "OnStandInQuitConfirm", {"退出", 37, Color::White(), true}, [this] { Quit(); });
 }
 
 void QuitPanel::Quit() {

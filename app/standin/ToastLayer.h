@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/ui/UiKit.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 
@@ -36,13 +37,9 @@ class ToastLayer : public engine::Component {
   std::string TypeName() const override { return "ToastLayer"; }
 
  private:
-  // A pill that grows with its text: a plain middle with a round end on each side, tinted alike.
+  // A pill that grows with its text (the interface kit's toast pill).
   struct Pill {
-    engine::SceneObject* root = nullptr;
-    engine::Image* left = nullptr;
-    engine::Image* middle = nullptr;
-    engine::Image* right = nullptr;
-    engine::Text* label = nullptr;
+    engine::UiKit::Pill look;
     engine::RoutineHandle hide;
   };
   Pill MakePill(const std::string& name, float fontSize, engine::Vec2 anchor, engine::Vec2 offset);

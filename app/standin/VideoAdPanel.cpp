@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "app/standin/StandInOverlay.h"
-#include "app/standin/StandInUi.h"
 #include "engine/bridge/NativeBridge.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 
 namespace standin {
 
@@ -27,7 +27,7 @@ constexpr Bubble kBubbles[3] = {{{-170, 250}, 220, 40, 0.9f}, {{190, -120}, 260,
 }  // namespace
 
 VideoAdPanel* VideoAdPanel::Open(StandInOverlay& overlay, const std::string& situation, float seconds) {
-  auto* o = StandInUi::Fill("Video", overlay.Object());
+  auto* o = UiKit::Fill(UiKit::Element("Video", overlay.Object(), {0, 0}, {0, 0}));
   auto* p = o->AddComponent<VideoAdPanel>();
   p->situation_ = situation;
   p->seconds_ = seconds;
@@ -42,35 +42,32 @@ VideoAdPanel* VideoAdPanel::Open(StandInOverlay& overlay, const std::string& sit
 void VideoAdPanel::Build() {
   SceneObject* o = Object();
   // 1. Everything under the video is hidden and out of reach.
-  StandInUi::Backdrop(o, Color::FromRgb(0x06060c));
+  UiKit::Backdrop(o, Color::FromRgb(0x06060c));
   // 2. The card, with soft lights drifting over it.
-  auto* card = StandInUi::Picture("Card", o, "video_card", {0, 0}, {660, 1040})->Object();
+  auto* card = UiKit::Picture("Card", o, {0, 0}, {660, 1040}, "art/standin/video_card.svg")->Object();
   for (int i = 0; i < 3; ++i) {
-    auto* b = StandInUi::Picture("Light" + std::to_string(i), card, "video_light", kBubbles[i].centre,
-                                 {kBubbles[i].size, kBubbles[i].size});
+    auto* b = UiKit::Picture("Light" + std::to_string(i), card, kBubbles[i].centre, {kBubbles[i].size, kBubbles[i].size}, "art/standin/video_light.svg");
     b->SetRaycastTarget(false);
     bubbles_[i] = b->Object();
   }
-  StandInUi::Picture("Tag", card, "ad_tag", {-262, 480}, {84, 40})->SetRaycastTarget(false);
-  StandInUi::Label("TagText", card, "广告", 22, Color::White(), {-262, 481}, {84, 40});
-  StandInUi::Label("Title", card, "广告视频", 72, Color::White(), {0, 340}, {600, 100});
-  StandInUi::Label("Subtitle", card, "Nimbo Blocks · 消除方块赢红包", 30, Color::FromRgb(0xfff1d6), {0, 262},
-                   {600, 50});
+  UiKit::Picture("Tag", card, {-262, 480}, {84, 40}, "art/standin/ad_tag.svg")->SetRaycastTarget(false);
+  UiKit::Label("TagText", card, {-262, 481}, {84, 40}, "广告", 22, Color::White());
+  UiKit::Label("Title", card, {0, 340}, {600, 100}, "广告视频", 72, Color::White());
+  UiKit::Label("Subtitle", card, {0, 262}, {600, 50}, "Nimbo Blocks · 消除方块赢红包", 30, Color::FromRgb(0xfff1d6));
   // 3. The countdown: a ring with the seconds left in it.
-  ring_ = StandInUi::Picture("Ring", card, "countdown_ring", {0, 10}, {320, 320});
+  ring_ = UiKit::Picture("Ring", card, {0, 10}, {320, 320}, "art/standin/countdown_ring.svg");
   ring_->SetRaycastTarget(false);
-  countdown_ = StandInUi::Label("Countdown", card, "", 150, Color::White(), {0, 14}, {300, 200}, true);
-  StandInUi::Label("Caption", card, "秒后可领取奖励", 34, Color::White(), {0, -210}, {600, 60});
+  countdown_ = UiKit::Label("Countdown", card, {0, 14}, {300, 200}, "", 150, Color::White(), true);
+  UiKit::Label("Caption", card, {0, -210}, {600, 60}, "秒后可领取奖励", 34, Color::White());
   // 4. The progress bar.
-  StandInUi::Picture("Track", card, "", {0, -390}, {kBarWidth, 14}, Color(1, 1, 1, 0.25f))->SetRaycastTarget(false);
-  progress_ = StandInUi::Picture("Progress", card, "", {0, -390}, {kBarWidth, 14}, Color::FromRgb(0xffe27a));
+  UiKit::Picture("Track", card, {0, -390}, {kBarWidth, 14}, "", Color(1, 1, 1, 0.25f))->SetRaycastTarget(false);
+  progress_ = UiKit::Picture("Progress", card, {0, -390}, {kBarWidth, 14}, "", Color::FromRgb(0xffe27a));
   progress_->SetImageType(ImageType::Filled);
   progress_->SetRaycastTarget(false);
-  StandInUi::Label("Hint", card, "提前关闭将无法获得奖励", 26, Color(1, 1, 1, 0.75f), {0, -440}, {600, 44});
+  UiKit::Label("Hint", card, {0, -440}, {600, 44}, "提前关闭将无法获得奖励", 26, Color(1, 1, 1, 0.75f));
   // 5. The close control, at once, in the top-right corner of the screen.
-  auto* close = StandInUi::MakeButton("Close", o, "close_pill", "关闭", Color::White(), {0, 0}, {170, 76},
-                                      "OnStandInVideoClose", [this] { CloseEarly(); });
-  StandInUi::Pin(close->Object(), {1, 1}, {-28, -36});
+  auto* close = UiKit::MakeButton("Close", o, {0, 0}, {170, 76}, "art/standin/close_pill.svg", Color::White(), "OnStandInVideoClose", {"关闭", 31.9f, Color::White(), true}, [this] { CloseEarly(); });
+  UiKit::Pin(close->Object(), {1, 1}, {-28, -36});
 }
 
 float VideoAdPanel::Remaining() const {

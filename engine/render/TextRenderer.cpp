@@ -23,7 +23,8 @@
 
 namespace engine {
 
-// Index: font discovery · markup and UTF-8 · layout (measure, line breaks) · raster · cache
+// Index: font discovery · the renderer's state · the font's metrics for the layout · raster · cache
+// (markup, UTF-8 and line breaking are TextLayout's)
 
 namespace {
 
@@ -72,178 +73,6 @@ FontFile FindCjkFont() {
   }
   return found;
 }
-
-// ---- markup and UTF-8 --------------------------------------------------------------------
-
-struct Glyph {
-  char32_t cp = 0;
-  float size = 0;      // pixels
-  Color color;
-  bool tagged = false;  // colour from a <color> tag (not the style's, not the gradient's)
-};
-
-// One code point from text[i]; bytes that are not UTF-8 become U+FFFD, one per byte.
-void DecodeUtf8(std::string_view s, size_t& i, char32_t& cp) {
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-  cp = 0xFFFD;
-  if (extra == 0) cp = c;
-  if (extra <= 0 || i + size_t(extra) >= s.size()) {
-    ++i;
-    return;
-  }
-  char32_t v = c & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    const unsigned char n = static_cast<unsigned char>(s[i + size_t(k)]);
-    if ((n & 0xC0) != 0x80) {
-      ++i;
-      return;
-    }
-    v = (v << 6) | (n & 0x3F);
-  }
-  cp = v;
-  i += size_t(extra) + 1;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool ParseHexColor(std::string_view hex, Color& out) {
-  if (hex.size() != 6 && hex.size() != 8) return false;
-  uint32_t v = 0;
-  for (char c : hex) {
-    int d = HexDigit(c);
-    if (d < 0) return false;
-    v = (v << 4) | uint32_t(d);
-  }
-  if (hex.size() == 6) out = Color::FromRgb(v);
-  else out = Color::FromRgb(v >> 8, float(v & 0xFF) / 255.f);
-  return true;
-}
-
-enum class TagKind { None, SizeOpen, SizeClose, ColorOpen, ColorClose };
-
-struct Tag {
-  TagKind kind = TagKind::None;
-  size_t length = 0;
-  float size = 0;
-  Color color;
-};
-
-// A markup tag starting at text[i] == '<', or kind None when the text there is not one.
-Tag ReadTag(std::string_view text, size_t i) {
-  Tag tag;
-  size_t close = text.find('>', i);
-  if (close == std::string_view::npos) return tag;
-  std::string_view body = text.substr(i + 1, close - i - 1);
-  tag.length = close - i + 1;
-  if (body == "/size") tag.kind = TagKind::SizeClose;
-  else if (body == "/color") tag.kind = TagKind::ColorClose;
-  else if (body.starts_with("size=")) {
-    std::string_view n = body.substr(5);
-    if (n.empty() || n.size() > 6 || !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      return {};
-    tag.kind = TagKind::SizeOpen;
-    tag.size = float(std::stoi(std::string(n)));
-  } else if (body.starts_with("color=#")) {
-    if (!ParseHexColor(body.substr(7), tag.color)) return {};
-    tag.kind = TagKind::ColorOpen;
-  }
-  return tag;
-}
-
-std::vector<Glyph> Parse(std::string_view text, const TextStyle& style) {
-  std::vector<Glyph> glyphs;
-  std::vector<float> sizes{style.fontSize};
-  std::vector<Color> colors;
-  size_t i = 0;
-  while (i < text.size()) {
-    if (style.richText && text[i] == '<') {
-      Tag tag = ReadTag(text, i);
-      if (tag.kind != TagKind::None) {
-        switch (tag.kind) {
-          case TagKind::SizeOpen: sizes.push_back(tag.size * style.markupScale); break;
-          case TagKind::SizeClose: if (sizes.size() > 1) sizes.pop_back(); break;
-          case TagKind::ColorOpen: colors.push_back(tag.color); break;
-          case TagKind::ColorClose: if (!colors.empty()) colors.pop_back(); break;
-          case TagKind::None: break;
-        }
-        i += tag.length;
-        continue;
-      }
-    }
-    Glyph g;
-    DecodeUtf8(text, i, g.cp);
-    if (g.cp == '\r') continue;
-    if (g.cp == '\t') g.cp = ' ';
-    g.size = std::clamp(sizes.back(), 1.f, 512.f);
-    g.tagged = !colors.empty();
-    g.color = g.tagged ? colors.back() : style.color;
-    glyphs.push_back(g);
-  }
-  return glyphs;
-}
-
-// ---- layout ------------------------------------------------------------------------------
-
-bool IsWide(char32_t c) {
-  return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) ||
-         (c >= 0x20000 && c <= 0x2FFFF);
-}
-
-bool NoBreakBefore(char32_t c) {
-  static const std::u32string kClosing = U"，。！？：；、）」』》〉】…—％,.!?:;)%";
-  return kClosing.find(c) != std::u32string::npos;
-}
-
-bool NoBreakAfter(char32_t c) {
-  static const std::u32string kOpening = U"（「『《〈【“‘￥$(";
-  return kOpening.find(c) != std::u32string::npos;
-}
-
-// May a line break between `a` and `b`?
-bool BreakBetween(char32_t a, char32_t b) {
-  if (NoBreakBefore(b) || NoBreakAfter(a)) return false;
-  if (a == ' ') return b != ' ';
-  return IsWide(a) || IsWide(b);
-}
-
-struct Line {
-  size_t begin = 0, end = 0;  // glyph range, trailing spaces and the "\n" excluded
-  float width = 0;
-  float ascent = 0, height = 0, skip = 0;
-};
-
-struct Layout {
-  std::vector<Glyph> glyphs;
-  std::vector<float> advance;
-  std::vector<Line> lines;
-  int width = 0, height = 0;  // image size, outline included
-  int pad = 0;                // outline padding on each side
-};
 
 // ---- the renderer's state ----------------------------------------------------------------
 
@@ -345,121 +174,36 @@ State& S() {
   return *s;
 }
 
-// The run starting at glyph i: glyphs of one size and one colour, up to `end`.
-size_t RunEnd(const Layout& L, size_t i, size_t end) {
-  size_t j = i;
-  while (j < end && L.glyphs[j].size == L.glyphs[i].size && L.glyphs[j].color == L.glyphs[i].color &&
-         L.glyphs[j].tagged == L.glyphs[i].tagged)
-    ++j;
-  return j;
-}
-
-std::string RunText(const Layout& L, size_t i, size_t j) {
-  std::string utf8;
-  for (size_t k = i; k < j; ++k) AppendUtf8(utf8, L.glyphs[k].cp);
-  return utf8;
-}
-
-// The width SDL_ttf gives the run (kerning and overhangs included), else the advances' sum.
-float RunWidth(const Layout& L, size_t i, size_t j, bool bold) {
-  float sum = 0;
-  for (size_t k = i; k < j; ++k) sum += L.advance[k];
-  int w = 0, h = 0;
-  TTF_Font* f = S().Font(L.glyphs[i].size, bold, 0);
-  if (f && TTF_SizeUTF8(f, RunText(L, i, j).c_str(), &w, &h) == 0) return std::max(sum, float(w));
-  return sum;
-}
-
-// Measures every glyph and breaks the text into lines.
-Layout MakeLayout(std::string_view text, const TextStyle& style) {
-  State& s = S();
-  Layout L;
-  L.glyphs = Parse(text, style);
-  const int outline = int(std::lround(std::max(0.f, style.outline)));
-  L.pad = outline;
-  // 1. Advances (an estimate when there is no font).
-  L.advance.resize(L.glyphs.size());
-  for (size_t i = 0; i < L.glyphs.size(); ++i) {
-    const Glyph& g = L.glyphs[i];
+// The font's answers to the layout's questions.
+class TtfMetrics : public TextMetrics {
+ public:
+  bool Advance(char32_t cp, float size, bool bold, float& advance) override {
+    TTF_Font* f = S().Font(size, bold, 0);
     int adv = 0;
-    TTF_Font* f = s.Font(g.size, style.bold, 0);
-    if (g.cp == '\n') adv = 0;
-    else if (f && TTF_GlyphMetrics32(f, Uint32(g.cp), nullptr, nullptr, nullptr, nullptr, &adv) == 0) {
-    } else adv = int(g.size * (IsWide(g.cp) ? 1.f : 0.5f));
-    L.advance[i] = float(adv);
+    if (!f || TTF_GlyphMetrics32(f, Uint32(cp), nullptr, nullptr, nullptr, nullptr, &adv) != 0) return false;
+    advance = float(adv);
+    return true;
   }
-  // 2. Lines: at "\n", and where the width is exceeded at the last allowed break.
-  const float maxWidth = style.maxWidth > 0 ? style.maxWidth - 2.f * float(outline) : 0;
-  size_t begin = 0;
-  auto push = [&](size_t b, size_t e) {
-    Line line;
-    line.begin = b;
-    line.end = e;
-    while (line.end > line.begin && L.glyphs[line.end - 1].cp == ' ') --line.end;
-    L.lines.push_back(line);
-  };
-  float width = 0;
-  size_t lastBreak = 0;  // glyph index a break may go before; 0 = none in this line
-  for (size_t i = 0; i < L.glyphs.size(); ++i) {
-    char32_t cp = L.glyphs[i].cp;
-    if (cp == '\n') {
-      push(begin, i);
-      begin = i + 1;
-      width = 0;
-      lastBreak = 0;
-      continue;
-    }
-    if (i > begin && BreakBetween(L.glyphs[i - 1].cp, cp)) lastBreak = i;
-    if (maxWidth > 0 && i > begin && cp != ' ' && width + L.advance[i] > maxWidth) {
-      size_t at = lastBreak > begin ? lastBreak : i;
-      push(begin, at);
-      begin = at;
-      while (begin < L.glyphs.size() && L.glyphs[begin].cp == ' ') ++begin;
-      width = 0;
-      for (size_t k = begin; k < i; ++k) width += L.advance[k];
-      lastBreak = 0;
-      if (begin > i) {
-        i = begin - 1;
-        continue;
-      }
-    }
-    width += L.advance[i];
+  bool RunWidth(std::string_view utf8, float size, bool bold, float& width) override {
+    TTF_Font* f = S().Font(size, bold, 0);
+    int w = 0, h = 0;
+    if (!f || TTF_SizeUTF8(f, std::string(utf8).c_str(), &w, &h) != 0) return false;
+    width = float(w);
+    return true;
   }
-  push(begin, L.glyphs.size());
-  // 3. Line metrics: the tallest run of each line sets its ascent and height.
-  float total = 0, widest = 0;
-  for (size_t li = 0; li < L.lines.size(); ++li) {
-    Line& line = L.lines[li];
-    float base = line.begin < line.end ? 0 : style.fontSize;
-    if (line.begin >= line.end && line.begin < L.glyphs.size()) base = L.glyphs[line.begin].size;
-    for (size_t i = line.begin; i < line.end; ++i) base = std::max(base, L.glyphs[i].size);
-    for (size_t i = line.begin; i < line.end;) {
-      size_t j = RunEnd(L, i, line.end);
-      line.width += RunWidth(L, i, j, style.bold);
-      i = j;
-    }
-    float ascent = base * 0.8f, height = base * 1.2f, skip = base * 1.25f;
-    auto measure = [&](float size) {
-      if (TTF_Font* f = s.Font(size, style.bold, 0)) {
-        ascent = std::max(ascent, float(TTF_FontAscent(f)));
-        height = std::max(height, float(TTF_FontHeight(f)));
-        skip = std::max(skip, float(TTF_FontLineSkip(f)));
-      }
-    };
-    if (s.Font(base, style.bold, 0)) ascent = height = skip = 0;
-    measure(base);
-    for (size_t i = line.begin; i < line.end; ++i)
-      if (L.glyphs[i].size != base) measure(L.glyphs[i].size);
-    line.ascent = ascent;
-    line.height = height;
-    line.skip = skip * style.lineSpacing;
-    widest = std::max(widest, line.width);
-    total += li + 1 < L.lines.size() ? line.skip : line.height;
+  bool LineMetrics(float size, bool bold, float& ascent, float& height, float& skip) override {
+    TTF_Font* f = S().Font(size, bold, 0);
+    if (!f) return false;
+    ascent = float(TTF_FontAscent(f));
+    height = float(TTF_FontHeight(f));
+    skip = float(TTF_FontLineSkip(f));
+    return true;
   }
-  L.width = int(std::ceil(widest)) + 2 * outline;
-  L.height = int(std::ceil(total)) + 2 * outline;
-  if (widest <= 0) L.width = 0;
-  return L;
+};
+
+TextLayout MakeLayout(std::string_view text, const TextStyle& style) {
+  TtfMetrics metrics;
+  return TextLayout::Make(text, style, metrics);
 }
 
 // ---- raster ------------------------------------------------------------------------------
@@ -507,8 +251,9 @@ void Stamp(std::vector<uint8_t>& image, int iw, int ih, SDL_Surface* glyphs, int
   if (s != glyphs) SDL_FreeSurface(s);
 }
 
-std::vector<uint8_t> Rasterise(const Layout& L, const TextStyle& style) {
+std::vector<uint8_t> Rasterise(const TextLayout& L, const TextStyle& style) {
   State& s = S();
+  TtfMetrics metrics;
   // Transparent pixels carry the text's colour, so that a scaled draw does not fringe to black.
   std::vector<uint8_t> image(size_t(L.width) * size_t(L.height) * 4, 0);
   const int outline = L.pad;
@@ -523,19 +268,19 @@ std::vector<uint8_t> Rasterise(const Layout& L, const TextStyle& style) {
   // neighbouring glyph's fill.
   for (int pass = outline > 0 ? 0 : 1; pass < 2; ++pass) {
     float top = float(outline);
-    for (const Line& line : L.lines) {
+    for (const TextLine& line : L.lines) {
       float x = float(outline);
       if (style.align == TextAlign::Center) x += (float(L.width - 2 * outline) - line.width) / 2;
       if (style.align == TextAlign::Right) x += float(L.width - 2 * outline) - line.width;
       size_t i = line.begin;
       while (i < line.end) {
         // A run: glyphs of one size and one colour.
-        size_t j = RunEnd(L, i, line.end);
-        const float runWidth = RunWidth(L, i, j, style.bold);
-        const std::string utf8 = RunText(L, i, j);
+        size_t j = L.RunEnd(i, line.end);
+        const float runWidth = L.RunWidth(i, j, style.bold, metrics);
+        const std::string utf8 = L.RunText(i, j);
         bool ink = false;
         for (size_t k = i; k < j; ++k) ink = ink || L.glyphs[k].cp != ' ';
-        const Glyph& g = L.glyphs[i];
+        const TextGlyph& g = L.glyphs[i];
         TTF_Font* f = s.Font(g.size, style.bold, pass == 0 ? outline : 0);
         if (f && ink) {
           if (SDL_Surface* surf = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255})) {
@@ -607,7 +352,7 @@ std::string TextRenderer::FontPath() {
 }
 
 Vec2 TextRenderer::Measure(std::string_view text, const TextStyle& style) {
-  Layout L = MakeLayout(text, style);
+  TextLayout L = MakeLayout(text, style);
   return {float(L.width), float(L.height)};
 }
 
@@ -621,7 +366,7 @@ TextImage TextRenderer::Render(RenderDevice& device, std::string_view text, cons
     return it->second.image;
   }
   // 2. Lay out; raster (not on the null device, which only needs the size).
-  Layout L = MakeLayout(text, style);
+  TextLayout L = MakeLayout(text, style);
   TextImage image;
   image.width = L.width;
   image.height = L.height;
@@ -643,29 +388,15 @@ TextImage TextRenderer::Render(RenderDevice& device, std::string_view text, cons
   return image;
 }
 
-std::string TextRenderer::StripMarkup(std::string_view text) {
-  std::string out;
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == '<') {
-      Tag tag = ReadTag(text, i);
-      if (tag.kind != TagKind::None) {
-        i += tag.length;
-        continue;
-      }
-    }
-    out += text[i++];
-  }
-  return out;
-}
+std::string TextRenderer::StripMarkup(std::string_view text) { return TextLayout::StripMarkup(text); }
 
 bool TextRenderer::Covers(std::string_view text) {
   TextStyle plain;
   plain.richText = false;
-  std::vector<Glyph> glyphs = Parse(StripMarkup(text), plain);
+  std::vector<TextGlyph> glyphs = TextLayout::Parse(StripMarkup(text), plain);
   TTF_Font* f = S().Font(plain.fontSize, false, 0);
   if (!f) return false;
-  for (const Glyph& g : glyphs)
+  for (const TextGlyph& g : glyphs)
     if (g.cp != '\n' && g.cp != ' ' && !TTF_GlyphIsProvided32(f, Uint32(g.cp))) return false;
   return true;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/render/TextRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 
 namespace NimboFramework {
 
@@ -54,28 +54,14 @@ void GameTips::OnAwake() {
 
 void GameTips::Show(const std::string& text) {
   // 1. The pill: as wide as the text, at the lowest place.
-  engine::TextStyle style;
-  style.fontSize = kFontSize;
-  float textWidth = std::min(engine::TextRenderer::Instance().Measure(text, style).x, kMaxTextWidth);
-  engine::SceneObject* object = engine::SceneObject::Create("Tip", canvas_);
-  auto* rect = engine::RectTransform::Of(object);
-  rect->SetAnchors({0.5f, kBaseY}, {0.5f, kBaseY});
-  rect->SetSizeDelta({textWidth + 2 * kPadding, kPillHeight});
+  engine::UiKit::Pill pill = engine::UiKit::MakePill("Tip", canvas_, kFontSize, kPillColor);
+  engine::UiKit::FitPill(pill, text, kPadding, kMaxTextWidth, kPillHeight);
+  engine::SceneObject* object = pill.root;
+  engine::RectTransform::Of(object)->SetAnchors({0.5f, kBaseY}, {0.5f, kBaseY});
+  pill.face->SetColor(kPillColor);
   auto* group = object->AddComponent<engine::CanvasGroup>();
   group->SetAlpha(0);
   group->SetBlocksRaycasts(false);
-  auto* pill = object->AddComponent<engine::Image>();
-  pill->SetSprite("art/ui/toast.svg");
-  pill->SetColor(kPillColor);
-  pill->SetRaycastTarget(false);
-  engine::SceneObject* label = engine::SceneObject::Create("Text", object);
-  engine::RectTransform::Of(label)->Stretch();
-  auto* shown = label->AddComponent<engine::Text>();
-  shown->SetFontSize(kFontSize);
-  shown->SetColor(engine::Color::White());
-  shown->SetRaycastTarget(false);
-  shown->SetText(text);
-
   // 2. Fade in, hold, fade out, then gone (real time).
   engine::SequenceHandle life = engine::DOSequence();
   life

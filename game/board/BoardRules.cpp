@@ -42,7 +42,7 @@ namespace {
 // it returns (one thread: the frame loop's; tests and bots on other threads get their own).
 struct GroupSearchScratch {
   struct Frame {
-    int cell;
+    int x, y;
     int next;  // the next neighbour to look at
   };
   std::vector<uint8_t> visited;  // per cell: reached by an earlier growth of this search
@@ -73,23 +73,22 @@ std::vector<std::vector<int>> FindGroups(const Board& b, bool skipMoving) {
     const int color = colors[si];
     visited[size_t(si)] = 1;
     group.assign(1, si);
-    stack.assign(1, {si, 0});
+    stack.assign(1, {si % b.width, si / b.width, 0});
     while (!stack.empty()) {
       GroupSearchScratch::Frame& f = stack.back();
       if (f.next == 4) {
         stack.pop_back();
         continue;
       }
-      const int x = f.cell % b.width, y = f.cell / b.width;
       const CellPos d = kAround[size_t(f.next)];
       ++f.next;
-      const int qx = x + d.x, qy = y + d.y;
+      const int qx = f.x + d.x, qy = f.y + d.y;
       if (qx < 0 || qx >= b.width || qy < 0 || qy >= b.height) continue;
       const int qi = qx + qy * b.width;
       if (visited[size_t(qi)] || colors[qi] != color || !linkable(qi)) continue;
       visited[size_t(qi)] = 1;
       group.push_back(qi);
-      stack.push_back({qi, 0});
+      stack.push_back({qx, qy, 0});
     }
     // 2. Two or more make a group.
     if (group.size() > 1) groups.emplace_back(group.begin(), group.end());

@@ -18,9 +18,12 @@
 #include "game/play/GameManager.h"
 #include "game/play/LevelManager.h"
 #include "game/play/TutorialManager.h"
-#include "game/screens/ScreenKit.h"
+#include "engine/ui/UiKit.h"
+#include "game/play/Palette.h"
 
 namespace NimboBlocks {
+
+using engine::UiKit;
 
 namespace {
 
@@ -42,24 +45,21 @@ int LevelMaxColor() {
 }  // namespace
 
 ColorSelector* ColorSelector::Create(engine::SceneObject* parent) {
-  engine::SceneObject* root = ScreenKit::Element("ColorSelector", parent, {0, 0}, {720, 1280});
-  ScreenKit::Fill(root);
+  engine::SceneObject* root = UiKit::Element("ColorSelector", parent, {0, 0}, {720, 1280});
+  UiKit::Fill(root);
   auto* layer = root->AddComponent<engine::Canvas>();
   layer->SetOverrideSorting(true);
   auto* rays = root->AddComponent<engine::GraphicRaycaster>();
-  engine::SceneObject* pivot = ScreenKit::Element("Pivot", root, {0, 0}, {0, 0});
-  ScreenKit::Picture("Panel", pivot, {0, 120}, {600, 150}, "art/ui/color_panel.svg", ScreenKit::kCream);
-  ScreenKit::Picture("Pointer", pivot, {0, 40}, {40, 30}, "art/ui/color_pointer.svg", ScreenKit::kCream);
-  engine::SceneObject* colors = ScreenKit::Element("Colors", pivot, {0, 120}, {560, 110});
+  engine::SceneObject* pivot = UiKit::Element("Pivot", root, {0, 0}, {0, 0});
+  UiKit::Picture("Panel", pivot, {0, 120}, {600, 150}, "art/ui/color_panel.svg", Palette::kCream);
+  UiKit::Picture("Pointer", pivot, {0, 40}, {40, 30}, "art/ui/color_pointer.svg", Palette::kCream);
+  engine::SceneObject* colors = UiKit::Element("Colors", pivot, {0, 120}, {560, 110});
   auto* selector = root->AddComponent<ColorSelector>();
   for (int c = 0; c < kColorCount; ++c) {
-    engine::Button* button = ScreenKit::MakeButton("Color" + std::to_string(c), colors, {-2 * kButtonSpacing + kButtonSpacing * c, 0},
-                                                   {96, 96}, kSwatches[c], Block::Tint(static_cast<BlockColor>(c)),
-                                                   "ClickColor" + std::to_string(c));
+    engine::Button* button = UiKit::MakeButton("Color" + std::to_string(c), colors, {-2 * kButtonSpacing + kButtonSpacing * c, 0}, {96, 96}, kSwatches[c], Block::Tint(static_cast<BlockColor>(c)), "ClickColor" + std::to_string(c));
     button->onClick.Add([selector, c] { selector->ClickColor(c); }, selector);
   }
-  engine::Button* close = ScreenKit::MakeButton("Close", pivot, {290, 190}, {64, 64}, "art/ui/btn_close.svg",
-                                                ScreenKit::kBrown, "CloseColorSelector");
+  engine::Button* close = UiKit::MakeButton("Close", pivot, {290, 190}, {64, 64}, "art/ui/btn_close.svg", Palette::kBrown, "CloseColorSelector");
   close->onClick.Add([selector] { selector->Close(); }, selector);
   selector->pivot = pivot;
   selector->colorsParent = colors;

@@ -12,9 +12,12 @@
 #include "framework/audio/AudioManager.h"
 #include "framework/res/PoolObject.h"
 #include "framework/res/TemplateRegistration.h"
-#include "game/screens/ScreenKit.h"
+#include "engine/ui/UiKit.h"
+#include "game/play/Palette.h"
 
 namespace NimboBlocks {
+
+using engine::UiKit;
 
 CrushScore::Praise CrushScore::PraiseFor(int crushCount) {
   if (crushCount >= 15) return {3, "kCrushAmazing", 180};
@@ -74,7 +77,7 @@ void CrushScore::OnDisable() {
 
 void CrushScore::BuildTemplate(engine::SceneObject& root) {
   root.AddComponent<NimboFramework::PoolObject>();
-  engine::Text* label = ScreenKit::Label("Score", &root, {0, 0}, {320, 90}, "+0", 64, engine::Color::White());
+  engine::Text* label = UiKit::Label("Score", &root, {0, 0}, {320, 90}, "+0", 64, engine::Color::White());
   static constexpr const char* kPraise[4] = {"Good", "Great", "Perfect", "Amazing"};
   auto* crush = root.AddComponent<CrushScore>();
   crush->scoreLabel = label;
@@ -86,7 +89,7 @@ void CrushScore::BuildTemplate(engine::SceneObject& root) {
       {engine::Color::FromRgb(0xe9d2ff), engine::Color::FromRgb(0xa75cf2)},
   }};
   for (int i = 0; i < 4; ++i) {
-    engine::Text* praise = ScreenKit::Label(kPraise[i], &root, {0, 90}, {360, 80}, kPraise[i], 56, ScreenKit::kGold);
+    engine::Text* praise = UiKit::Label(kPraise[i], &root, {0, 90}, {360, 80}, kPraise[i], 56, Palette::kGold);
     praise->Object()->SetActive(false);
     crush->commentSG[size_t(i)] = praise->Object();
   }

@@ -15,27 +15,29 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/ui/BezierUtils.h"
-#include "game/screens/ScreenKit.h"
+#include "engine/ui/UiKit.h"
+#include "game/play/Palette.h"
 
 namespace NimboBlocks {
+
+using engine::UiKit;
 
 std::string LevelSettlementUI::RemainText(int num) { return "剩余" + std::to_string(num) + "个"; }
 
 LevelSettlementUI* LevelSettlementUI::Create(engine::SceneObject* canvas, engine::SceneObject* world) {
-  engine::SceneObject* root = ScreenKit::Element("LevelSettlementUI", canvas, {0, 0}, {720, 1280});
-  ScreenKit::Fill(root);
+  engine::SceneObject* root = UiKit::Element("LevelSettlementUI", canvas, {0, 0}, {720, 1280});
+  UiKit::Fill(root);
   // The panel: the blocks left and the bonus.
-  engine::SceneObject* panel = ScreenKit::Picture("Remaining", root, {0, 120}, {440, 210}, "art/game/score_panel.svg",
-                                                  engine::Color{0, 0, 0, 0.55f})->Object();
-  engine::Text* remain = ScreenKit::Label("RemainBlock", panel, {0, 45}, {400, 60}, RemainText(0), 40, engine::Color::White());
-  engine::Text* reward = ScreenKit::Label("ScoreReward", panel, {0, -40}, {400, 80}, "0", 60, ScreenKit::kGold);
+  engine::SceneObject* panel = UiKit::Picture("Remaining", root, {0, 120}, {440, 210}, "art/game/score_panel.svg", engine::Color{0, 0, 0, 0.55f})->Object();
+  engine::Text* remain = UiKit::Label("RemainBlock", panel, {0, 45}, {400, 60}, RemainText(0), 40, engine::Color::White());
+  engine::Text* reward = UiKit::Label("ScoreReward", panel, {0, -40}, {400, 80}, "0", 60, Palette::kGold);
   panel->SetActive(false);
   // The board-cleared animation: a golden crown that swells and fades.
-  engine::SceneObject* clear = ScreenKit::Picture("ClearAnim", root, {0, 120}, {260, 200}, "art/game/crown.svg", ScreenKit::kGold)->Object();
+  engine::SceneObject* clear = UiKit::Picture("ClearAnim", root, {0, 120}, {260, 200}, "art/game/crown.svg", Palette::kGold)->Object();
   clear->SetActive(false);
   // The bonus particle, in world space.
   engine::SceneObject* particle = engine::SceneObject::Create("ScoreParticle", world, false);
-  auto* trail = particle->AddComponent<engine::ParticleSystem>(engine::ParticlePresets::ScoreTrail(ScreenKit::kGold));
+  auto* trail = particle->AddComponent<engine::ParticleSystem>(engine::ParticlePresets::ScoreTrail(Palette::kGold));
   engine::SceneObject* target = engine::SceneObject::Create("ScoreParticleTarget", world);
   target->SetLocalPosition({-2.4f, 4.6f, 0});
 

@@ -17,9 +17,12 @@
 #include "game/data/UserDataManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/TutorialManager.h"
-#include "game/screens/ScreenKit.h"
+#include "engine/ui/UiKit.h"
+#include "game/play/Palette.h"
 
 namespace NimboBlocks {
+
+using engine::UiKit;
 
 namespace {
 
@@ -44,16 +47,13 @@ const char* HandlerOf(PropType type) {
 }  // namespace
 
 PropButton* PropButton::Create(engine::SceneObject* parent, PropType type, engine::Vec2 pos) {
-  engine::Button* button = ScreenKit::MakeButton(std::string("Prop_") + PropTypeName(type), parent, pos, {140, 140},
-                                                 IconOf(type), ScreenKit::kOrange, HandlerOf(type));
+  engine::Button* button = UiKit::MakeButton(std::string("Prop_") + PropTypeName(type), parent, pos, {140, 140}, IconOf(type), Palette::kOrange, HandlerOf(type));
   engine::SceneObject* root = button->Object();
   auto* layer = root->AddComponent<engine::Canvas>();
   layer->SetOverrideSorting(true);
-  engine::SceneObject* badge = ScreenKit::Picture("NumBadge", root, {48, 48}, {56, 56}, "art/ui/prop_badge.svg",
-                                                  engine::Color::FromRgb(0xf2474b))->Object();
-  engine::Text* num = ScreenKit::Label("Num", badge, {0, 0}, {56, 56}, "0", 30, engine::Color::White());
-  engine::SceneObject* video = ScreenKit::Picture("VideoTag", root, {48, 48}, {64, 48}, "art/ui/prop_video_badge.svg",
-                                                  ScreenKit::kGreen)->Object();
+  engine::SceneObject* badge = UiKit::Picture("NumBadge", root, {48, 48}, {56, 56}, "art/ui/prop_badge.svg", engine::Color::FromRgb(0xf2474b))->Object();
+  engine::Text* num = UiKit::Label("Num", badge, {0, 0}, {56, 56}, "0", 30, engine::Color::White());
+  engine::SceneObject* video = UiKit::Picture("VideoTag", root, {48, 48}, {64, 48}, "art/ui/prop_video_badge.svg", Palette::kGreen)->Object();
   auto* prop = root->AddComponent<PropButton>();
   prop->type = type;
   prop->numLabel = num;

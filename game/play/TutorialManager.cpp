@@ -21,9 +21,11 @@
 #include "game/play/PropButton.h"
 #include "game/play/TutorialConfig.h"
 #include "game/data/GameTrack.h"
-#include "game/screens/ScreenKit.h"
+#include "engine/ui/UiKit.h"
 
 namespace NimboBlocks {
+
+using engine::UiKit;
 
 namespace {
 
@@ -39,16 +41,16 @@ bool BoardReady() {
 // ---- set-up ------------------------------------------------------------------------------------
 
 TutorialManager* TutorialManager::Create(engine::SceneObject* canvas) {
-  engine::SceneObject* root = ScreenKit::Element("TutorialManager", canvas, {0, 0}, {720, 1280});
-  ScreenKit::Fill(root);
-  engine::Image* dark = ScreenKit::Panel("Mask", root, {0, 0}, {720, 1280}, engine::Color{0, 0, 0, 0.65f});
-  ScreenKit::Fill(dark->Object());
+  engine::SceneObject* root = UiKit::Element("TutorialManager", canvas, {0, 0}, {720, 1280});
+  UiKit::Fill(root);
+  engine::Image* dark = UiKit::Panel("Mask", root, {0, 0}, {720, 1280}, engine::Color{0, 0, 0, 0.65f});
+  UiKit::Fill(dark->Object());
   dark->SetRaycastTarget(false);  // presses reach the highlighted elements and the blocks
   auto* layer = dark->Object()->AddComponent<engine::Canvas>();
   layer->SetOverrideSorting(true);
   layer->SetSortingOrder(kHighlightOrder - 1);
   // The pointing hand: its fingertip (41, 6 of the 120 x 140 picture) is the point it shows.
-  engine::Image* hand = ScreenKit::Panel("Finger", dark->Object(), {0, 0}, {96, 112}, engine::Color::White());
+  engine::Image* hand = UiKit::Panel("Finger", dark->Object(), {0, 0}, {96, 112}, engine::Color::White());
   hand->SetSprite("art/ui/finger.svg");
   hand->SetPreserveAspect(true);
   engine::RectTransform::Of(hand->Object())->SetPivot({41.f / 120.f, 1.f - 6.f / 140.f});

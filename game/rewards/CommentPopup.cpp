@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "framework/platform/PlatformManager.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/res/TemplateRegistration.h"
@@ -16,6 +17,7 @@
 #include "game/play/LevelManager.h"
 #include "game/rewards/CommentRewardPopup.h"
 #include "game/data/GameTrack.h"
+#include "game/play/Palette.h"
 #include "game/screens/ScreenKit.h"
 
 namespace NimboBlocks {
@@ -65,9 +67,9 @@ void CommentPopup::BuildRewardRow(engine::SceneObject* body, float y, engine::Te
   engine::Text** labels[3] = {refresh, bomb, brush};
   for (int i = 0; i < 3; ++i) {
     const float x = (i - 1) * 160.0f;
-    ScreenKit::Picture(std::string("Prop") + std::to_string(i), body, {x, y + 20}, {110, 110}, arts[i], ScreenKit::kOrange)
+    engine::UiKit::Picture(std::string("Prop") + std::to_string(i), body, {x, y + 20}, {110, 110}, arts[i], Palette::kOrange)
         ->SetRaycastTarget(false);
-    *labels[i] = ScreenKit::Label(names[i], body, {x, y - 58}, {140, 44}, "x0", 34, engine::Color::FromRgb(0x4a2f7a));
+    *labels[i] = engine::UiKit::Label(names[i], body, {x, y - 58}, {140, 44}, "x0", 34, engine::Color::FromRgb(0x4a2f7a));
     (*labels[i])->SetWrap(false);
   }
 }
@@ -77,14 +79,12 @@ namespace {
 void BuildCommentPopup(engine::SceneObject& root) {
   engine::SceneObject* body = ScreenKit::DialogBody(root, false, "好评有礼");
   auto* popup = root.AddComponent<CommentPopup>();
-  ScreenKit::Label("Hint", body, {0, 100}, {520, 44}, "给我们五星好评，送你道具大礼包", 28, engine::Color::FromRgb(0x4a2f7a))
+  engine::UiKit::Label("Hint", body, {0, 100}, {520, 44}, "给我们五星好评，送你道具大礼包", 28, engine::Color::FromRgb(0x4a2f7a))
       ->SetWrap(false);
   CommentPopup::BuildRewardRow(body, -10, &popup->refreshLabel, &popup->bombLabel, &popup->brushLabel);
-  engine::Button* go = ScreenKit::MakeButton("CommentBtn", body, {0, -160}, {320, 96}, "art/ui/btn_yellow.svg", ScreenKit::kGold,
-                                             "OnClickComment", "去好评", 40, engine::Color::FromRgb(0x7a3a00));
+  engine::Button* go = engine::UiKit::MakeButton("CommentBtn", body, {0, -160}, {320, 96}, "art/ui/btn_yellow.svg", Palette::kGold, "OnClickComment", {"去好评", 40, engine::Color::FromRgb(0x7a3a00)});
   go->onClick.Add([popup] { popup->OnClickComment(); });
-  engine::Button* close = ScreenKit::MakeButton("CloseBtn", body, {262, 202}, {64, 64}, "art/ui/btn_close.svg",
-                                                engine::Color::FromRgb(0xe8407a), "OnClickCommentClose");
+  engine::Button* close = engine::UiKit::MakeButton("CloseBtn", body, {262, 202}, {64, 64}, "art/ui/btn_close.svg", engine::Color::FromRgb(0xe8407a), "OnClickCommentClose");
   close->onClick.Add([popup] { popup->OnClickClose(); });
   root.AddComponent<engine::Animator>(engine::MakePopupController());
 }

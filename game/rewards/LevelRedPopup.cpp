@@ -5,12 +5,12 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "framework/core/Utils.h"
 #include "framework/res/TemplateRegistration.h"
 #include "game/rewards/RedFormat.h"
 #include "game/rewards/RedManager.h"
 #include "game/data/GameTrack.h"
-#include "game/screens/ScreenKit.h"
 
 namespace NimboBlocks {
 
@@ -40,7 +40,7 @@ void BuildLevelRedPopup(engine::SceneObject& root) {
   auto* popup = root.AddComponent<LevelRedPopup>();
   engine::Button* video = nullptr;
   engine::SceneObject* envelope = RedRewardPopup::BuildEnvelope(root, "过关红包", "看视频领取", &popup->amountLabel, &video);
-  engine::Text* most = ScreenKit::Label("MostTitle", envelope, {0, -65}, {300, 40}, "最高可得", 28, engine::Color::FromRgb(0xffe6c2));
+  engine::Text* most = engine::UiKit::Label("MostTitle", envelope, {0, -65}, {300, 40}, "最高可得", 28, engine::Color::FromRgb(0xffe6c2));
   most->SetWrap(false);
   video->handlerName = "OnClickDoubleGet";
   video->onClick.Add([popup] { popup->OnClickDoubleGet(); });

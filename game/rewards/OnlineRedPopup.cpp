@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "framework/res/TemplateRegistration.h"
 #include "framework/time/DateTime.h"
 #include "game/data/GameConfigManager.h"
@@ -12,7 +13,6 @@
 #include "game/rewards/RedFormat.h"
 #include "game/rewards/RedManager.h"
 #include "game/data/GameTrack.h"
-#include "game/screens/ScreenKit.h"
 
 namespace NimboBlocks {
 
@@ -38,7 +38,7 @@ void BuildOnlineRedPopup(engine::SceneObject& root) {
   auto* popup = root.AddComponent<OnlineRedPopup>();
   engine::Button* video = nullptr;
   engine::SceneObject* envelope = RedRewardPopup::BuildEnvelope(root, "在线红包", "看视频领取", &popup->amountMaxLabel, &video);
-  ScreenKit::Label("MostTitle", envelope, {0, -65}, {300, 40}, "最高可得", 28, engine::Color::FromRgb(0xffe6c2))->SetWrap(false);
+  engine::UiKit::Label("MostTitle", envelope, {0, -65}, {300, 40}, "最高可得", 28, engine::Color::FromRgb(0xffe6c2))->SetWrap(false);
   video->handlerName = "OnClickGetBtn";
   video->onClick.Add([popup] { popup->OnClickGetBtn(); });
   engine::Button* close = RedRewardPopup::BuildLink(envelope, "CloseBtn", "ClickClose", "放弃", nullptr);

@@ -6,11 +6,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "backend/GwDataManager.h"
 #include "framework/platform/AdManager.h"
 #include "game/rewards/UIGetRedAnim.h"
 #include "game/data/GameTrack.h"
-#include "game/screens/ScreenKit.h"
+#include "game/play/Palette.h"
 
 namespace NimboBlocks {
 
@@ -58,22 +59,22 @@ engine::SceneObject* RedRewardPopup::BuildEnvelope(engine::SceneObject& root, co
   engine::RectTransform::Of(&root);
   root.AddComponent<engine::CanvasGroup>();
   // 1. The backdrop: dims the game and takes its presses.
-  ScreenKit::Panel("Shade", &root, {0, 0}, {1400, 2400}, engine::Color(0.04f, 0.03f, 0.16f, 0.72f));
+  engine::UiKit::Panel("Shade", &root, {0, 0}, {1400, 2400}, engine::Color(0.04f, 0.03f, 0.16f, 0.72f));
   // 2. Light rays behind the envelope.
-  ScreenKit::Picture("Rays", &root, {0, 60}, {760, 760}, "art/popups/rays.svg", engine::Color::Clear())
+  engine::UiKit::Picture("Rays", &root, {0, 60}, {760, 760}, "art/popups/rays.svg", engine::Color::Clear())
       ->SetRaycastTarget(false);
   // 3. The envelope, its title on the flap and the amount under the seal.
-  engine::Image* envelope = ScreenKit::Picture("Envelope", &root, {0, 60}, {420, 537}, "art/popups/redpacket.svg",
+  engine::Image* envelope = engine::UiKit::Picture("Envelope", &root, {0, 60}, {420, 537}, "art/popups/redpacket.svg",
                                                engine::Color::FromRgb(0xd8262e));
   engine::SceneObject* e = envelope->Object();
-  engine::Text* t = ScreenKit::Label("Title", e, {0, 170}, {380, 60}, title, 40, engine::Color::FromRgb(0xfff1a8));
+  engine::Text* t = engine::UiKit::Label("Title", e, {0, 170}, {380, 60}, title, 40, engine::Color::FromRgb(0xfff1a8));
   t->SetWrap(false);
   engine::TextStyle style = t->Style();
   style.bold = true;
   style.outline = 2;
   style.outlineColor = engine::Color::FromRgb(0x7a1018);
   t->SetStyle(style);
-  *amount = ScreenKit::Label("AmountLabel", e, {0, -130}, {380, 90}, "0元", 66, engine::Color::FromRgb(0xffd23f));
+  *amount = engine::UiKit::Label("AmountLabel", e, {0, -130}, {380, 90}, "0元", 66, engine::Color::FromRgb(0xffd23f));
   (*amount)->SetWrap(false);
   style = (*amount)->Style();
   style.bold = true;
@@ -81,15 +82,14 @@ engine::SceneObject* RedRewardPopup::BuildEnvelope(engine::SceneObject& root, co
   style.outlineColor = engine::Color::FromRgb(0x7a1018);
   (*amount)->SetStyle(style);
   // 4. The video button under the envelope.
-  engine::Button* video = ScreenKit::MakeButton("VideoBtn", e, {0, -345}, {360, 110}, "art/ui/btn_yellow.svg",
-                                                ScreenKit::kGold, "", videoCaption, 38, engine::Color::FromRgb(0x7a3a00));
+  engine::Button* video = engine::UiKit::MakeButton("VideoBtn", e, {0, -345}, {360, 110}, "art/ui/btn_yellow.svg", Palette::kGold, "", {videoCaption, 38, engine::Color::FromRgb(0x7a3a00)});
   if (auto* label = video->Object()->GetComponentInChildren<engine::Text>()) {
     engine::RectTransform::Of(label->Object())->SetAnchoredPosition({28, 2});
     engine::TextStyle s = label->Style();
     s.bold = true;
     label->SetStyle(s);
   }
-  ScreenKit::Picture("VideoIcon", video->Object(), {-118, 2}, {52, 39}, "art/ui/icon_video.svg", engine::Color::White())
+  engine::UiKit::Picture("VideoIcon", video->Object(), {-118, 2}, {52, 39}, "art/ui/icon_video.svg", engine::Color::White())
       ->SetRaycastTarget(false);
   *videoButton = video;
   return e;
@@ -97,8 +97,7 @@ engine::SceneObject* RedRewardPopup::BuildEnvelope(engine::SceneObject& root, co
 
 engine::Button* RedRewardPopup::BuildLink(engine::SceneObject* envelope, const std::string& name,
                                           const std::string& handler, const std::string& caption, engine::Text** label) {
-  engine::Button* link = ScreenKit::MakeButton(name, envelope, {0, -445}, {300, 60}, "", engine::Color::Clear(), handler,
-                                               caption, 32, engine::Color::FromRgb(0xe6ddff));
+  engine::Button* link = engine::UiKit::MakeButton(name, envelope, {0, -445}, {300, 60}, "", engine::Color::Clear(), handler, {caption, 32, engine::Color::FromRgb(0xe6ddff)});
   engine::Text* text = link->Object()->GetComponentInChildren<engine::Text>();
   if (label != nullptr) *label = text;
   return link;

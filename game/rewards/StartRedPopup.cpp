@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "framework/core/Utils.h"
 #include "framework/res/TemplateRegistration.h"
 #include "framework/time/DateTime.h"
@@ -13,7 +14,6 @@
 #include "game/rewards/RedFormat.h"
 #include "game/rewards/RedManager.h"
 #include "game/data/GameTrack.h"
-#include "game/screens/ScreenKit.h"
 
 namespace NimboBlocks {
 
@@ -42,7 +42,7 @@ void BuildStartRedPopup(engine::SceneObject& root) {
   auto* popup = root.AddComponent<StartRedPopup>();
   engine::Button* video = nullptr;
   engine::SceneObject* envelope = RedRewardPopup::BuildEnvelope(root, "开局红包", "看视频领取", &popup->amountMaxLabel, &video);
-  ScreenKit::Label("MostTitle", envelope, {0, -65}, {300, 40}, "最高可得", 28, engine::Color::FromRgb(0xffe6c2))->SetWrap(false);
+  engine::UiKit::Label("MostTitle", envelope, {0, -65}, {300, 40}, "最高可得", 28, engine::Color::FromRgb(0xffe6c2))->SetWrap(false);
   video->handlerName = "OnClickGetBtn";
   video->onClick.Add([popup] { popup->OnClickGetBtn(); });
   engine::Button* close = RedRewardPopup::BuildLink(envelope, "CloseLabel", "OnClickClose", "放弃", nullptr);

@@ -9,13 +9,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/res/PoolManager.h"
 #include "framework/res/PoolObject.h"
 #include "framework/res/TemplateRegistration.h"
 #include "game/rewards/RedFormat.h"
 #include "game/rewards/UIRedBalance.h"
-#include "game/screens/ScreenKit.h"
+#include "game/play/Palette.h"
 
 namespace NimboBlocks {
 
@@ -100,15 +101,15 @@ void UIGetRedAnim::OnDisable() {
 }
 
 UIGetRedAnim* UIGetRedAnim::Build(engine::SceneObject* parent) {
-  engine::SceneObject* layer = ScreenKit::Element("GetRedAnim", parent, {0, 0}, {720, 1280});
-  ScreenKit::Fill(layer);
+  engine::SceneObject* layer = engine::UiKit::Element("GetRedAnim", parent, {0, 0}, {720, 1280});
+  engine::UiKit::Fill(layer);
   auto* anim = layer->AddComponent<UIGetRedAnim>();
-  engine::Image* envelope = ScreenKit::Picture("GetRedEnvelope", layer, {0, 80}, {360, 460}, "art/popups/redpacket_open.svg",
+  engine::Image* envelope = engine::UiKit::Picture("GetRedEnvelope", layer, {0, 80}, {360, 460}, "art/popups/redpacket_open.svg",
                                                engine::Color::FromRgb(0xd8262e));
   envelope->SetRaycastTarget(false);
-  ScreenKit::Label("GetRedTitle", envelope->Object(), {0, 92}, {300, 40}, "恭喜获得", 28, engine::Color::FromRgb(0xa81b24))
+  engine::UiKit::Label("GetRedTitle", envelope->Object(), {0, 92}, {300, 40}, "恭喜获得", 28, engine::Color::FromRgb(0xa81b24))
       ->SetWrap(false);
-  anim->moneyLabel = ScreenKit::Label("MoneyLabel", envelope->Object(), {0, 35}, {300, 80}, "￥0", 58, engine::Color::FromRgb(0xd8262e));
+  anim->moneyLabel = engine::UiKit::Label("MoneyLabel", envelope->Object(), {0, 35}, {300, 80}, "￥0", 58, engine::Color::FromRgb(0xd8262e));
   anim->moneyLabel->SetWrap(false);
   engine::TextStyle s = anim->moneyLabel->Style();
   s.bold = true;
@@ -125,9 +126,9 @@ void BuildRedCoin(engine::SceneObject& root) {
   engine::RectTransform::Of(&root)->SetSizeDelta({56, 56});
   root.AddComponent<NimboFramework::PoolObject>();
   auto* image = root.AddComponent<engine::Image>();
-  const std::string art = ScreenKit::ArtIfPresent("art/ui/coin.svg");
+  const std::string art = engine::UiKit::ArtIfPresent("art/ui/coin.svg");
   if (art.empty()) {
-    image->SetColor(ScreenKit::kGold);
+    image->SetColor(Palette::kGold);
   } else {
     image->SetSprite(art);
   }

@@ -6,13 +6,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/ui/GameTips.h"
 #include "game/data/GameConfigManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/rewards/OnlineRedPopup.h"
 #include "game/rewards/RedManager.h"
-#include "game/screens/ScreenKit.h"
 
 namespace NimboBlocks {
 
@@ -57,16 +57,15 @@ void UIOnlineRedButton::OnClick() {
 }
 
 UIOnlineRedButton* UIOnlineRedButton::Build(engine::SceneObject* parent, float x, float y) {
-  engine::SceneObject* root = ScreenKit::Element("OnlineRedBtn", parent, {x, y}, {84, 110});
+  engine::SceneObject* root = engine::UiKit::Element("OnlineRedBtn", parent, {x, y}, {84, 110});
   // The glow sits behind the button.
-  engine::Image* glow = ScreenKit::Picture("Effect", root, {0, 8}, {124, 124}, "art/fx/glow.svg", engine::Color::Clear());
+  engine::Image* glow = engine::UiKit::Picture("Effect", root, {0, 8}, {124, 124}, "art/fx/glow.svg", engine::Color::Clear());
   glow->SetRaycastTarget(false);
-  engine::Button* button = ScreenKit::MakeButton("OnlineRedButton", root, {0, 8}, {80, 80}, "art/game/btn_online_red.svg",
-                                                 engine::Color::FromRgb(0xd8262e), "OnClickOnlineRed");
+  engine::Button* button = engine::UiKit::MakeButton("OnlineRedButton", root, {0, 8}, {80, 80}, "art/game/btn_online_red.svg", engine::Color::FromRgb(0xd8262e), "OnClickOnlineRed");
   auto* online = root->AddComponent<UIOnlineRedButton>();
   online->effect = glow->Object();
   online->btnImage = button->Object()->GetComponent<engine::Image>();
-  online->cdLabel = ScreenKit::Label("CdLabel", root, {0, -40}, {96, 30}, "", 22, engine::Color::White());
+  online->cdLabel = engine::UiKit::Label("CdLabel", root, {0, -40}, {96, 30}, "", 22, engine::Color::White());
   online->cdLabel->SetWrap(false);
   engine::TextStyle s = online->cdLabel->Style();
   s.bold = true;

@@ -10,12 +10,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "framework/core/UpdateManager.h"
 #include "framework/popup/PopupManager.h"
 #include "game/rewards/RedFormat.h"
 #include "game/rewards/UIGetRedAnim.h"
 #include "game/rewards/WithdrawPopup.h"
-#include "game/screens/ScreenKit.h"
 
 namespace NimboBlocks {
 
@@ -60,27 +60,26 @@ void UIRedBalance::OnDisable() {
 void UIRedBalance::OnStart() { OnUpdate(); }
 
 UIRedBalance* UIRedBalance::Build(engine::SceneObject* parent, float x, float y) {
-  engine::SceneObject* root = ScreenKit::Element("RedBalance", parent, {x, y}, {210, 60});
+  engine::SceneObject* root = engine::UiKit::Element("RedBalance", parent, {x, y}, {210, 60});
   auto* balance = root->AddComponent<UIRedBalance>();
   // The pill is the withdraw button: the envelope icon over its left end, the balance in the
   // middle, a small "提现" tag at its right end.
-  engine::Button* pill = ScreenKit::MakeButton("WithdrawBtn", root, {0, 0}, {200, 52}, "art/game/balance_pill.svg",
-                                               engine::Color::FromRgb(0x7a1018), "OnClickWithdrawBtn");
+  engine::Button* pill = engine::UiKit::MakeButton("WithdrawBtn", root, {0, 0}, {200, 52}, "art/game/balance_pill.svg", engine::Color::FromRgb(0x7a1018), "OnClickWithdrawBtn");
   pill->onClick.Add([balance] { balance->OnClickWithdrawBtn(); });
-  balance->balanceLabel = ScreenKit::Label("BalanceLabel", pill->Object(), {-12, 1}, {110, 44}, "0", 30, engine::Color::FromRgb(0xffd23f));
+  balance->balanceLabel = engine::UiKit::Label("BalanceLabel", pill->Object(), {-12, 1}, {110, 44}, "0", 30, engine::Color::FromRgb(0xffd23f));
   balance->balanceLabel->SetWrap(false);
   engine::TextStyle s = balance->balanceLabel->Style();
   s.bold = true;
   balance->balanceLabel->SetStyle(s);
-  engine::Image* tag = ScreenKit::Picture("WithdrawTag", pill->Object(), {66, 0}, {62, 34}, "art/ui/btn_pill.svg",
+  engine::Image* tag = engine::UiKit::Picture("WithdrawTag", pill->Object(), {66, 0}, {62, 34}, "art/ui/btn_pill.svg",
                                           engine::Color::FromRgb(0x7f6fe0));
   tag->SetRaycastTarget(false);
-  ScreenKit::Label("Text", tag->Object(), {0, 1}, {62, 30}, "提现", 20, engine::Color::White())->SetWrap(false);
-  balance->redImage = ScreenKit::Picture("RedImage", root, {-104, 3}, {44, 53}, "art/game/envelope_icon.svg",
+  engine::UiKit::Label("Text", tag->Object(), {0, 1}, {62, 30}, "提现", 20, engine::Color::White())->SetWrap(false);
+  balance->redImage = engine::UiKit::Picture("RedImage", root, {-104, 3}, {44, 53}, "art/game/envelope_icon.svg",
                                          engine::Color::FromRgb(0xd8262e));
   balance->redImage->SetRaycastTarget(false);
   // The flash of the amount added, over the pill.
-  balance->addLabel = ScreenKit::Label("AddLabel", root, {-12, 34}, {160, 34}, "+0", 26, engine::Color::FromRgb(0xffd23f));
+  balance->addLabel = engine::UiKit::Label("AddLabel", root, {-12, 34}, {160, 34}, "+0", 26, engine::Color::FromRgb(0xffd23f));
   balance->addLabel->SetWrap(false);
   s = balance->addLabel->Style();
   s.bold = true;

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "framework/core/UpdateManager.h"
 #include "framework/platform/PlatformManager.h"
 #include "framework/popup/PopupManager.h"
@@ -25,7 +26,7 @@
 #include "game/rewards/RedFormat.h"
 #include "game/rewards/WithdrawSuccessAnimPopup.h"
 #include "game/data/GameTrack.h"
-#include "game/screens/ScreenKit.h"
+#include "game/play/Palette.h"
 
 namespace NimboBlocks {
 
@@ -142,39 +143,37 @@ namespace {
 void BuildUIWithdrawItem(engine::SceneObject& root) {
   engine::RectTransform::Of(&root)->SetSizeDelta({560, 104});
   auto* item = root.AddComponent<UIWithdrawItem>();
-  ScreenKit::Picture("Row", &root, {0, 0}, {560, 104}, "art/ui/list_row.svg", ScreenKit::kCream)->SetRaycastTarget(false);
-  engine::Image* badge = ScreenKit::Picture("Badge", &root, {-205, 0}, {118, 82}, "art/ui/tier_badge.svg", engine::Color::FromRgb(0xd8262e));
+  engine::UiKit::Picture("Row", &root, {0, 0}, {560, 104}, "art/ui/list_row.svg", Palette::kCream)->SetRaycastTarget(false);
+  engine::Image* badge = engine::UiKit::Picture("Badge", &root, {-205, 0}, {118, 82}, "art/ui/tier_badge.svg", engine::Color::FromRgb(0xd8262e));
   badge->SetRaycastTarget(false);
-  item->amountLabel = ScreenKit::Label("AmountLabel", badge->Object(), {0, 0}, {118, 60}, "0元", 34, engine::Color::FromRgb(0xffd23f));
+  item->amountLabel = engine::UiKit::Label("AmountLabel", badge->Object(), {0, 0}, {118, 60}, "0元", 34, engine::Color::FromRgb(0xffd23f));
   item->amountLabel->SetWrap(false);
   engine::TextStyle s = item->amountLabel->Style();
   s.bold = true;
   item->amountLabel->SetStyle(s);
   // The bar of the videos watched towards the tier.
-  ScreenKit::Label("VideoTitle", &root, {-40, 22}, {180, 32}, "观看视频", 22, engine::Color::FromRgb(0x4a2f7a))
+  engine::UiKit::Label("VideoTitle", &root, {-40, 22}, {180, 32}, "观看视频", 22, engine::Color::FromRgb(0x4a2f7a))
       ->SetAlignment(engine::TextAlign::Left);
-  item->progressLabel = ScreenKit::Label("ProgressLabel", &root, {60, 22}, {80, 32}, "0%", 22, engine::Color::FromRgb(0xe8407a));
+  item->progressLabel = engine::UiKit::Label("ProgressLabel", &root, {60, 22}, {80, 32}, "0%", 22, engine::Color::FromRgb(0xe8407a));
   item->progressLabel->SetWrap(false);
-  engine::Image* track = ScreenKit::Picture("AdSlider", &root, {-10, -16}, {220, 22}, "art/ui/slider_track.svg",
+  engine::Image* track = engine::UiKit::Picture("AdSlider", &root, {-10, -16}, {220, 22}, "art/ui/slider_track.svg",
                                             engine::Color::FromRgb(0xc4c4d4));
   track->SetRaycastTarget(false);
   auto* slider = track->Object()->AddComponent<engine::Slider>();
   slider->SetInteractable(false);
-  engine::Image* fill = ScreenKit::Picture("Fill", track->Object(), {0, 0}, {216, 18}, "art/ui/slider_fill.svg", ScreenKit::kGold);
+  engine::Image* fill = engine::UiKit::Picture("Fill", track->Object(), {0, 0}, {216, 18}, "art/ui/slider_fill.svg", Palette::kGold);
   fill->SetImageType(engine::ImageType::Filled);
   fill->SetRaycastTarget(false);
   slider->SetFillRect(engine::RectTransform::Of(fill->Object()));
   item->adSlider = slider;
   // The three states of the button.
-  engine::Button* get = ScreenKit::MakeButton("WithdrawBtn", &root, {200, 0}, {132, 60}, "art/ui/btn_green.svg", ScreenKit::kGreen,
-                                              "OnClickGet", "提现", 28);
+  engine::Button* get = engine::UiKit::MakeButton("WithdrawBtn", &root, {200, 0}, {132, 60}, "art/ui/btn_green.svg", Palette::kGreen, "OnClickGet", {"提现", 28, engine::Color::White()});
   get->onClick.Add([item] { item->OnClickGet(); });
   item->withdrawBtn = get->Object();
-  engine::Button* gray = ScreenKit::MakeButton("WithdrawGrayBtn", &root, {200, 0}, {132, 60}, "art/ui/btn_grey.svg",
-                                               engine::Color::FromRgb(0xa0a0b6), "OnClickGet", "未达成", 26);
+  engine::Button* gray = engine::UiKit::MakeButton("WithdrawGrayBtn", &root, {200, 0}, {132, 60}, "art/ui/btn_grey.svg", engine::Color::FromRgb(0xa0a0b6), "OnClickGet", {"未达成", 26, engine::Color::White()});
   gray->onClick.Add([item] { item->OnClickGet(); });
   item->withdrawGrayBtn = gray->Object();
-  engine::Text* done = ScreenKit::Label("CompleteTag", &root, {200, 0}, {132, 60}, "已提现", 28, engine::Color::FromRgb(0x6e6e86));
+  engine::Text* done = engine::UiKit::Label("CompleteTag", &root, {200, 0}, {132, 60}, "已提现", 28, engine::Color::FromRgb(0x6e6e86));
   item->completeTag = done->Object();
   item->withdrawBtn->SetActive(false);
   item->completeTag->SetActive(false);

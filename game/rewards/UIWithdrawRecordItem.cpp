@@ -4,9 +4,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "framework/res/TemplateRegistration.h"
 #include "game/rewards/RedFormat.h"
-#include "game/screens/ScreenKit.h"
+#include "game/play/Palette.h"
 
 namespace NimboBlocks {
 
@@ -39,14 +40,14 @@ namespace {
 void BuildUIWithdrawRecordItem(engine::SceneObject& root) {
   engine::RectTransform::Of(&root)->SetSizeDelta({560, 96});
   auto* item = root.AddComponent<UIWithdrawRecordItem>();
-  ScreenKit::Picture("Row", &root, {0, 0}, {560, 96}, "art/ui/list_row.svg", ScreenKit::kCream)->SetRaycastTarget(false);
-  item->amountLabel = ScreenKit::Label("AmountLabel", &root, {-150, 14}, {200, 44}, "0元", 34, engine::Color::FromRgb(0xd8262e));
+  engine::UiKit::Picture("Row", &root, {0, 0}, {560, 96}, "art/ui/list_row.svg", Palette::kCream)->SetRaycastTarget(false);
+  item->amountLabel = engine::UiKit::Label("AmountLabel", &root, {-150, 14}, {200, 44}, "0元", 34, engine::Color::FromRgb(0xd8262e));
   item->amountLabel->SetAlignment(engine::TextAlign::Left);
   item->amountLabel->SetWrap(false);
-  item->timeLabel = ScreenKit::Label("TimeLabel", &root, {-90, -22}, {320, 32}, "", 22, engine::Color::FromRgb(0x6e6e86));
+  item->timeLabel = engine::UiKit::Label("TimeLabel", &root, {-90, -22}, {320, 32}, "", 22, engine::Color::FromRgb(0x6e6e86));
   item->timeLabel->SetAlignment(engine::TextAlign::Left);
   item->timeLabel->SetWrap(false);
-  item->statusLabel = ScreenKit::Label("StatusLabel", &root, {180, 0}, {180, 44}, "", 28, engine::Color::FromRgb(0x5a45d0));
+  item->statusLabel = engine::UiKit::Label("StatusLabel", &root, {180, 0}, {180, 44}, "", 28, engine::Color::FromRgb(0x5a45d0));
   item->statusLabel->SetWrap(false);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "framework/core/UpdateManager.h"
 #include "framework/platform/AdManager.h"
 #include "framework/platform/PlatformDataHelper.h"
@@ -30,7 +31,7 @@
 #include "game/rewards/WithdrawRecordPopup.h"
 #include "game/rewards/WithdrawRulePopup.h"
 #include "game/data/GameTrack.h"
-#include "game/screens/ScreenKit.h"
+#include "game/play/Palette.h"
 
 namespace NimboBlocks {
 
@@ -138,46 +139,44 @@ void BuildWithdrawPopup(engine::SceneObject& root) {
   engine::RectTransform::Of(&root);
   root.AddComponent<engine::CanvasGroup>();
   auto* popup = root.AddComponent<WithdrawPopup>();
-  ScreenKit::Panel("Shade", &root, {0, 0}, {1400, 2400}, engine::Color(0.04f, 0.03f, 0.16f, 0.58f));
-  engine::Image* panel = ScreenKit::Picture("Body", &root, {0, -10}, {640, 1040}, "art/popups/panel_tall.svg", ScreenKit::kCream);
+  engine::UiKit::Panel("Shade", &root, {0, 0}, {1400, 2400}, engine::Color(0.04f, 0.03f, 0.16f, 0.58f));
+  engine::Image* panel = engine::UiKit::Picture("Body", &root, {0, -10}, {640, 1040}, "art/popups/panel_tall.svg", Palette::kCream);
   engine::SceneObject* body = panel->Object();
-  engine::Text* title = ScreenKit::Label("Title", body, {0, 468}, {380, 80}, "提现", 44, engine::Color::White());
+  engine::Text* title = engine::UiKit::Label("Title", body, {0, 468}, {380, 80}, "提现", 44, engine::Color::White());
   engine::TextStyle style = title->Style();
   style.bold = true;
   style.outline = 2;
   style.outlineColor = engine::Color::FromRgb(0x8e1a4a);
   title->SetStyle(style);
-  engine::Button* close = ScreenKit::MakeButton("CloseBtn", body, {282, 468}, {64, 64}, "art/ui/btn_close.svg",
-                                                engine::Color::FromRgb(0xe8407a), "ClickClose");
+  engine::Button* close = engine::UiKit::MakeButton("CloseBtn", body, {282, 468}, {64, 64}, "art/ui/btn_close.svg", engine::Color::FromRgb(0xe8407a), "ClickClose");
   close->onClick.Add([popup] { popup->ClickClose(); });
   // The balance card, with the identity (or the login) under it.
-  engine::Image* card = ScreenKit::Picture("BalanceCard", body, {0, 300}, {560, 200}, "art/popups/balance_card.svg",
+  engine::Image* card = engine::UiKit::Picture("BalanceCard", body, {0, 300}, {560, 200}, "art/popups/balance_card.svg",
                                            engine::Color::FromRgb(0xd8262e));
   card->SetRaycastTarget(false);
-  ScreenKit::Label("BalanceTitle", card->Object(), {-110, 45}, {300, 40}, "我的余额", 28, engine::Color::FromRgb(0xffe6c2))
+  engine::UiKit::Label("BalanceTitle", card->Object(), {-110, 45}, {300, 40}, "我的余额", 28, engine::Color::FromRgb(0xffe6c2))
       ->SetAlignment(engine::TextAlign::Left);
-  popup->amountLabel = ScreenKit::Label("AmountLabel", card->Object(), {-90, -20}, {340, 80}, " 0元", 60, engine::Color::FromRgb(0xffd23f));
+  popup->amountLabel = engine::UiKit::Label("AmountLabel", card->Object(), {-90, -20}, {340, 80}, " 0元", 60, engine::Color::FromRgb(0xffd23f));
   popup->amountLabel->SetAlignment(engine::TextAlign::Left);
   popup->amountLabel->SetWrap(false);
   style = popup->amountLabel->Style();
   style.bold = true;
   popup->amountLabel->SetStyle(style);
-  engine::SceneObject* info = ScreenKit::Element("UserInfoRoot", body, {0, 158}, {560, 70});
-  popup->avatarImage = ScreenKit::Picture("AvatarImage", info, {-240, 0}, {64, 64}, "art/game/avatar_default.svg", ScreenKit::kOrange);
+  engine::SceneObject* info = engine::UiKit::Element("UserInfoRoot", body, {0, 158}, {560, 70});
+  popup->avatarImage = engine::UiKit::Picture("AvatarImage", info, {-240, 0}, {64, 64}, "art/game/avatar_default.svg", Palette::kOrange);
   popup->avatarImage->SetRaycastTarget(false);
-  ScreenKit::Picture("AvatarFrame", info, {-240, 0}, {72, 72}, "art/game/avatar_frame.svg", engine::Color::Clear())->SetRaycastTarget(false);
-  popup->nameLabel = ScreenKit::Label("NameLabel", info, {-20, 0}, {360, 44}, "", 30, engine::Color::FromRgb(0x4a2f7a));
+  engine::UiKit::Picture("AvatarFrame", info, {-240, 0}, {72, 72}, "art/game/avatar_frame.svg", engine::Color::Clear())->SetRaycastTarget(false);
+  popup->nameLabel = engine::UiKit::Label("NameLabel", info, {-20, 0}, {360, 44}, "", 30, engine::Color::FromRgb(0x4a2f7a));
   popup->nameLabel->SetAlignment(engine::TextAlign::Left);
   popup->nameLabel->SetWrap(false);
-  ScreenKit::Picture("WxIcon", info, {230, 0}, {48, 42}, "art/ui/icon_chat.svg", ScreenKit::kGreen)->SetRaycastTarget(false);
+  engine::UiKit::Picture("WxIcon", info, {230, 0}, {48, 42}, "art/ui/icon_chat.svg", Palette::kGreen)->SetRaycastTarget(false);
   popup->userInfoRoot = info;
-  engine::Button* login = ScreenKit::MakeButton("LoginBtn", body, {0, 158}, {400, 92}, "art/ui/btn_wechat.svg", ScreenKit::kGreen,
-                                                "OnClickLogin", "微信登录", 34);
+  engine::Button* login = engine::UiKit::MakeButton("LoginBtn", body, {0, 158}, {400, 92}, "art/ui/btn_wechat.svg", Palette::kGreen, "OnClickLogin", {"微信登录", 34, engine::Color::White()});
   if (auto* label = login->Object()->GetComponentInChildren<engine::Text>()) engine::RectTransform::Of(label->Object())->SetAnchoredPosition({36, 2});
   login->onClick.Add([popup] { popup->OnClickLogin(); });
   popup->loginBtn = login->Object();
   // The tiers, top to bottom.
-  engine::SceneObject* list = ScreenKit::Element("Content", body, {0, 100}, {560, 600});
+  engine::SceneObject* list = engine::UiKit::Element("Content", body, {0, 100}, {560, 600});
   engine::RectTransform* rt = engine::RectTransform::Of(list);
   rt->SetPivot({0.5f, 1});
   auto* layout = list->AddComponent<engine::LayoutGroup>();
@@ -186,11 +185,9 @@ void BuildWithdrawPopup(engine::SceneObject& root) {
   layout->SetFitContent(false);
   popup->content = list;
   // The rules and the history.
-  engine::Button* rule = ScreenKit::MakeButton("RuleBtn", body, {-140, -440}, {180, 64}, "art/ui/btn_pill.svg",
-                                               engine::Color::FromRgb(0x7f6fe0), "OnClickRule", "提现规则", 28);
+  engine::Button* rule = engine::UiKit::MakeButton("RuleBtn", body, {-140, -440}, {180, 64}, "art/ui/btn_pill.svg", engine::Color::FromRgb(0x7f6fe0), "OnClickRule", {"提现规则", 28, engine::Color::White()});
   rule->onClick.Add([popup] { popup->OnClickRule(); });
-  engine::Button* record = ScreenKit::MakeButton("RecordBtn", body, {140, -440}, {180, 64}, "art/ui/btn_pill.svg",
-                                                 engine::Color::FromRgb(0x7f6fe0), "OnClickRecord", "提现记录", 28);
+  engine::Button* record = engine::UiKit::MakeButton("RecordBtn", body, {140, -440}, {180, 64}, "art/ui/btn_pill.svg", engine::Color::FromRgb(0x7f6fe0), "OnClickRecord", {"提现记录", 28, engine::Color::White()});
   record->onClick.Add([popup] { popup->OnClickRecord(); });
   root.AddComponent<engine::Animator>(engine::MakePopupController());
 }

@@ -14,11 +14,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "framework/platform/PlatformDataHelper.h"
 #include "framework/res/ResManager.h"
 #include "framework/res/TemplateRegistration.h"
 #include "game/rewards/UIWithdrawRecordItem.h"
-#include "game/screens/ScreenKit.h"
+#include "game/play/Palette.h"
 
 namespace NimboBlocks {
 
@@ -66,9 +67,9 @@ void WithdrawRecordPopup::UpdateItems() {
 namespace {
 
 engine::Text* HeaderLine(engine::SceneObject* body, float y, const char* title, const char* name) {
-  ScreenKit::Label(std::string(name) + "Title", body, {-170, y}, {160, 36}, title, 26, engine::Color::FromRgb(0x7a6aa8))
+  engine::UiKit::Label(std::string(name) + "Title", body, {-170, y}, {160, 36}, title, 26, engine::Color::FromRgb(0x7a6aa8))
       ->SetAlignment(engine::TextAlign::Left);
-  engine::Text* value = ScreenKit::Label(name, body, {70, y}, {320, 36}, "", 26, engine::Color::FromRgb(0x4a2f7a));
+  engine::Text* value = engine::UiKit::Label(name, body, {70, y}, {320, 36}, "", 26, engine::Color::FromRgb(0x4a2f7a));
   value->SetAlignment(engine::TextAlign::Left);
   value->SetWrap(false);
   return value;
@@ -78,26 +79,25 @@ void BuildWithdrawRecordPopup(engine::SceneObject& root) {
   engine::RectTransform::Of(&root);
   root.AddComponent<engine::CanvasGroup>();
   auto* popup = root.AddComponent<WithdrawRecordPopup>();
-  ScreenKit::Panel("Shade", &root, {0, 0}, {1400, 2400}, engine::Color(0.04f, 0.03f, 0.16f, 0.58f));
+  engine::UiKit::Panel("Shade", &root, {0, 0}, {1400, 2400}, engine::Color(0.04f, 0.03f, 0.16f, 0.58f));
   engine::SceneObject* body =
-      ScreenKit::Picture("Body", &root, {0, -10}, {640, 1040}, "art/popups/panel_tall.svg", ScreenKit::kCream)->Object();
-  engine::Text* title = ScreenKit::Label("Title", body, {0, 468}, {380, 80}, "提现记录", 44, engine::Color::White());
+      engine::UiKit::Picture("Body", &root, {0, -10}, {640, 1040}, "art/popups/panel_tall.svg", Palette::kCream)->Object();
+  engine::Text* title = engine::UiKit::Label("Title", body, {0, 468}, {380, 80}, "提现记录", 44, engine::Color::White());
   engine::TextStyle style = title->Style();
   style.bold = true;
   style.outline = 2;
   style.outlineColor = engine::Color::FromRgb(0x8e1a4a);
   title->SetStyle(style);
-  engine::Button* close = ScreenKit::MakeButton("CloseBtn", body, {282, 468}, {64, 64}, "art/ui/btn_close.svg",
-                                                engine::Color::FromRgb(0xe8407a), "ClickClose");
+  engine::Button* close = engine::UiKit::MakeButton("CloseBtn", body, {282, 468}, {64, 64}, "art/ui/btn_close.svg", engine::Color::FromRgb(0xe8407a), "ClickClose");
   close->onClick.Add([popup] { popup->ClickClose(); });
   popup->nicknameLabel = HeaderLine(body, 380, "昵称", "NicknameLabel");
   popup->pidLabel = HeaderLine(body, 336, "设备号", "PidLabel");
   popup->playerIdLabel = HeaderLine(body, 292, "玩家ID", "PlayerIdLabel");
   // The orders in a scroll list: the rows stack from the top and the list scrolls when they
   // are more than it shows.
-  engine::Image* view = ScreenKit::Panel("List", body, {0, -100}, {576, 700}, engine::Color::Clear());
+  engine::Image* view = engine::UiKit::Panel("List", body, {0, -100}, {576, 700}, engine::Color::Clear());
   auto* scroll = view->Object()->AddComponent<engine::ScrollRect>();
-  engine::SceneObject* list = ScreenKit::Element("Content", view->Object(), {0, 0}, {0, 0});
+  engine::SceneObject* list = engine::UiKit::Element("Content", view->Object(), {0, 0}, {0, 0});
   engine::RectTransform* rt = engine::RectTransform::Of(list);
   rt->SetAnchors({0, 1}, {1, 1});
   rt->SetPivot({0.5f, 1});
@@ -110,7 +110,7 @@ void BuildWithdrawRecordPopup(engine::SceneObject& root) {
   scroll->SetContent(rt);
   scroll->SetViewport(engine::RectTransform::Of(view->Object()));
   popup->content = list;
-  popup->emptyLabel = ScreenKit::Label("EmptyLabel", body, {0, 40}, {500, 50}, "暂无提现记录", 30, engine::Color::FromRgb(0xa0a0b6));
+  popup->emptyLabel = engine::UiKit::Label("EmptyLabel", body, {0, 40}, {500, 50}, "暂无提现记录", 30, engine::Color::FromRgb(0xa0a0b6));
   root.AddComponent<engine::Animator>(engine::MakePopupController());
 }
 

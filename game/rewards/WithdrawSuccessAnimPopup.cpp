@@ -9,10 +9,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/res/TemplateRegistration.h"
 #include "game/screens/Celebration.h"
-#include "game/screens/ScreenKit.h"
+#include "game/play/Palette.h"
 
 namespace NimboBlocks {
 
@@ -39,10 +40,10 @@ void BuildWithdrawSuccessAnimPopup(engine::SceneObject& root) {
   engine::RectTransform::Of(&root);
   root.AddComponent<engine::CanvasGroup>();
   auto* popup = root.AddComponent<WithdrawSuccessAnimPopup>();
-  ScreenKit::Panel("Shade", &root, {0, 0}, {1400, 2400}, engine::Color(0.04f, 0.03f, 0.16f, 0.5f));
+  engine::UiKit::Panel("Shade", &root, {0, 0}, {1400, 2400}, engine::Color(0.04f, 0.03f, 0.16f, 0.5f));
   popup->effect = Celebration::Make(&root, {0, 80}, 300);
-  ScreenKit::Picture("Trophy", &root, {0, 80}, {240, 260}, "art/popups/trophy.svg", ScreenKit::kGold)->SetRaycastTarget(false);
-  engine::Text* text = ScreenKit::Label("Text", &root, {0, -110}, {500, 80}, "提现成功", 56, engine::Color::FromRgb(0xffd23f));
+  engine::UiKit::Picture("Trophy", &root, {0, 80}, {240, 260}, "art/popups/trophy.svg", Palette::kGold)->SetRaycastTarget(false);
+  engine::Text* text = engine::UiKit::Label("Text", &root, {0, -110}, {500, 80}, "提现成功", 56, engine::Color::FromRgb(0xffd23f));
   engine::TextStyle s = text->Style();
   s.bold = true;
   s.outline = 3;

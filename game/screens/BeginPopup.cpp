@@ -11,8 +11,12 @@
 #include "game/play/LevelManager.h"
 #include "game/play/GameManager.h"
 #include "game/screens/ScreenKit.h"
+#include "engine/ui/UiKit.h"
+#include "game/play/Palette.h"
 
 namespace NimboBlocks {
+
+using engine::UiKit;
 
 void BeginPopup::Init() {
   levelLabel->SetText(ScreenKit::LevelText(LevelManager::curLevel));
@@ -43,12 +47,11 @@ void BuildBeginPopup(engine::SceneObject& root) {
   engine::SceneObject* body = ScreenKit::DialogBody(root, false, "第1关", &title);
   auto* popup = root.AddComponent<BeginPopup>();
   popup->levelLabel = title;
-  ScreenKit::Picture("Stars", body, {0, 70}, {330, 150}, "art/popups/stars3.svg", ScreenKit::kGold)->SetRaycastTarget(false);
+  UiKit::Picture("Stars", body, {0, 70}, {330, 150}, "art/popups/stars3.svg", Palette::kGold)->SetRaycastTarget(false);
   popup->targetScoreLabel =
-      ScreenKit::Label("TargetScoreLabel", body, {0, -70}, {540, 90}, BeginPopup::TargetText(0), 40, ScreenKit::kBrown);
+      UiKit::Label("TargetScoreLabel", body, {0, -70}, {540, 90}, BeginPopup::TargetText(0), 40, Palette::kBrown);
   popup->targetScoreLabel->SetWrap(false);
-  ScreenKit::Label("Hint", body, {0, -150}, {540, 50}, "消除相同颜色的方块，达到目标分数过关", 26,
-                   engine::Color::FromRgb(0x9a6a45));
+  UiKit::Label("Hint", body, {0, -150}, {540, 50}, "消除相同颜色的方块，达到目标分数过关", 26, engine::Color::FromRgb(0x9a6a45));
   root.AddComponent<engine::Animator>(engine::MakePopupController());
 }
 

@@ -7,23 +7,25 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
-#include "game/screens/ScreenKit.h"
+#include "engine/ui/UiKit.h"
+#include "game/play/Palette.h"
 
 namespace NimboBlocks {
+
+using engine::UiKit;
 
 namespace {
 constexpr int kStars = 10;
 }
 
 engine::SceneObject* Celebration::Make(engine::SceneObject* parent, engine::Vec2 pos, float radius) {
-  engine::SceneObject* root = ScreenKit::Element("Effect", parent, pos, {2 * radius, 2 * radius});
-  engine::Image* rays = ScreenKit::Picture("Rays", root, {0, 0}, {2 * radius, 2 * radius}, "art/popups/rays.svg",
-                                           engine::Color(1, 0.9f, 0.5f, 0.25f));
+  engine::SceneObject* root = UiKit::Element("Effect", parent, pos, {2 * radius, 2 * radius});
+  engine::Image* rays = UiKit::Picture("Rays", root, {0, 0}, {2 * radius, 2 * radius}, "art/popups/rays.svg", engine::Color(1, 0.9f, 0.5f, 0.25f));
   rays->SetRaycastTarget(false);
   for (int i = 0; i < kStars; ++i) {
     const float size = i % 2 == 0 ? 34.f : 22.f;
     engine::Image* star =
-        ScreenKit::Picture("Star" + std::to_string(i), root, {0, 0}, {size, size}, "art/fx/particle_star.svg", ScreenKit::kGold);
+        UiKit::Picture("Star" + std::to_string(i), root, {0, 0}, {size, size}, "art/fx/particle_star.svg", Palette::kGold);
     star->SetRaycastTarget(false);
     star->Object()->SetLocalRotation(45);
   }

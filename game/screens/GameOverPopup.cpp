@@ -14,8 +14,12 @@
 #include "game/screens/Celebration.h"
 #include "game/play/GameManager.h"
 #include "game/screens/ScreenKit.h"
+#include "engine/ui/UiKit.h"
+#include "game/play/Palette.h"
 
 namespace NimboBlocks {
+
+using engine::UiKit;
 
 void GameOverPopup::Init() {
   bestScoreLabel->SetText(ScreenKit::FormatN0(UserDataManager::Instance()->data.bestScore));
@@ -53,24 +57,23 @@ void BuildGameOverPopup(engine::SceneObject& root) {
   auto* popup = root.AddComponent<GameOverPopup>();
   popup->effect = Celebration::Make(&root, {0, 60}, 340);
   popup->effect->SetSiblingIndex(1);
-  popup->curLevelLabel = ScreenKit::Label("CurLevelLabel", body, {0, 228}, {500, 64}, "第1关", 44, ScreenKit::kBrown);
-  ScreenKit::Picture("Cloud", body, {0, 130}, {150, 120}, "art/popups/sad_cloud.svg", engine::Color::FromRgb(0xc9c3e8))
+  popup->curLevelLabel = UiKit::Label("CurLevelLabel", body, {0, 228}, {500, 64}, "第1关", 44, Palette::kBrown);
+  UiKit::Picture("Cloud", body, {0, 130}, {150, 120}, "art/popups/sad_cloud.svg", engine::Color::FromRgb(0xc9c3e8))
       ->SetRaycastTarget(false);
-  ScreenKit::Label("ScoreTitle", body, {0, 45}, {500, 44}, "本局得分", 28, ScreenKit::kBrown);
-  popup->curScoreLabel = ScreenKit::Label("CurScoreLabel", body, {0, -15}, {500, 86}, "0", 68, ScreenKit::kOrange);
+  UiKit::Label("ScoreTitle", body, {0, 45}, {500, 44}, "本局得分", 28, Palette::kBrown);
+  popup->curScoreLabel = UiKit::Label("CurScoreLabel", body, {0, -15}, {500, 86}, "0", 68, Palette::kOrange);
   popup->curScoreLabel->SetWrap(false);
   // The new-record tag beside the score.
   engine::Image* tag = ScreenKit::NewRecordTag("NewBestTag", body, {190, 40}, {150, 56});
   tag->Object()->SetLocalRotation(-12);
   popup->newBestTag = tag->Object();
   // Target and best score, side by side.
-  engine::Image* row = ScreenKit::Panel("Records", body, {0, -125}, {520, 116}, engine::Color::FromRgb(0xffe0b5));
-  ScreenKit::Label("TargetTitle", row->Object(), {-130, 26}, {240, 40}, "目标分数", 26, ScreenKit::kBrown);
-  popup->curTargetLabel = ScreenKit::Label("CurTargetLabel", row->Object(), {-130, -22}, {240, 52}, "0", 38, ScreenKit::kBrown);
-  ScreenKit::Label("BestTitle", row->Object(), {130, 26}, {240, 40}, "最高分", 26, ScreenKit::kBrown);
-  popup->bestScoreLabel = ScreenKit::Label("BestScoreLabel", row->Object(), {130, -22}, {240, 52}, "0", 38, ScreenKit::kBrown);
-  engine::Button* restart = ScreenKit::MakeButton("RestartBtn", body, {0, -258}, {320, 98}, "art/ui/btn_green.svg",
-                                                  ScreenKit::kGreen, "OnRestartClick", "重新开始", 42);
+  engine::Image* row = UiKit::Panel("Records", body, {0, -125}, {520, 116}, engine::Color::FromRgb(0xffe0b5));
+  UiKit::Label("TargetTitle", row->Object(), {-130, 26}, {240, 40}, "目标分数", 26, Palette::kBrown);
+  popup->curTargetLabel = UiKit::Label("CurTargetLabel", row->Object(), {-130, -22}, {240, 52}, "0", 38, Palette::kBrown);
+  UiKit::Label("BestTitle", row->Object(), {130, 26}, {240, 40}, "最高分", 26, Palette::kBrown);
+  popup->bestScoreLabel = UiKit::Label("BestScoreLabel", row->Object(), {130, -22}, {240, 52}, "0", 38, Palette::kBrown);
+  engine::Button* restart = UiKit::MakeButton("RestartBtn", body, {0, -258}, {320, 98}, "art/ui/btn_green.svg", Palette::kGreen, "OnRestartClick", {"重新开始", 42});
   restart->onClick.Add([popup] { popup->OnRestartClick(); });
   popup->restartBtn = restart->Object();
   root.AddComponent<engine::Animator>(engine::MakePopupController());

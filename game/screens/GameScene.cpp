@@ -25,9 +25,11 @@
 #include "game/screens/GameUIManager.h"
 #include "game/screens/LevelCompletePopup.h"
 #include "game/screens/GameHud.h"
-#include "game/screens/ScreenKit.h"
+#include "engine/ui/UiKit.h"
 
 namespace NimboBlocks {
+
+using engine::UiKit;
 
 using NimboFramework::PopupManager;
 
@@ -69,7 +71,7 @@ void GameScene::Build() {
   engine::Camera* cam = MakeMainCamera(engine::Color::FromRgb(0x2c2a7a));
   SceneObject* bg = SceneObject::Create("Background");
   auto* bgSprite = bg->AddComponent<engine::SpriteRenderer>();
-  bgSprite->SetSprite(ScreenKit::ArtIfPresent("art/game/bg_game.svg"));
+  bgSprite->SetSprite(UiKit::ArtIfPresent("art/game/bg_game.svg"));
   if (bgSprite->Sprite().empty()) bgSprite->SetColor(engine::Color::FromRgb(0x3a3590));
   bgSprite->SetSize({7.2f, 12.8f});
   bgSprite->SetSortingOrder(-10);
@@ -79,7 +81,7 @@ void GameScene::Build() {
   SceneObject* frame = SceneObject::Create("BoardFrame");
   frame->SetLocalPosition({r.x + r.w / 2, r.y + r.h / 2, 0});
   auto* frameSprite = frame->AddComponent<engine::SpriteRenderer>();
-  frameSprite->SetSprite(ScreenKit::ArtIfPresent("art/game/board_frame.svg"));
+  frameSprite->SetSprite(UiKit::ArtIfPresent("art/game/board_frame.svg"));
   if (frameSprite->Sprite().empty()) frameSprite->SetColor(engine::Color(0.1f, 0.1f, 0.3f, 0.55f));
   frameSprite->SetSize({r.w + 0.3f, r.h + 0.3f});
   frameSprite->SetSortingOrder(-5);

@@ -13,8 +13,12 @@
 #include "game/screens/Celebration.h"
 #include "game/play/GameManager.h"
 #include "game/screens/ScreenKit.h"
+#include "engine/ui/UiKit.h"
+#include "game/play/Palette.h"
 
 namespace NimboBlocks {
+
+using engine::UiKit;
 
 void LevelCompletePopup::Init() {
   continueBtn->SetActive(false);
@@ -50,12 +54,11 @@ void BuildLevelCompletePopup(engine::SceneObject& root) {
   // The celebration sits behind the panel and bursts out around it.
   popup->effect = Celebration::Make(&root, {0, 20}, 330);
   popup->effect->SetSiblingIndex(1);
-  ScreenKit::Picture("Stars", body, {0, 80}, {300, 136}, "art/popups/stars3.svg", ScreenKit::kGold)->SetRaycastTarget(false);
-  ScreenKit::Label("ScoreTitle", body, {0, -5}, {500, 44}, "过关得分", 28, ScreenKit::kBrown);
-  popup->scoreLabel = ScreenKit::Label("ScoreLabel", body, {0, -68}, {500, 90}, "0", 70, ScreenKit::kOrange);
+  UiKit::Picture("Stars", body, {0, 80}, {300, 136}, "art/popups/stars3.svg", Palette::kGold)->SetRaycastTarget(false);
+  UiKit::Label("ScoreTitle", body, {0, -5}, {500, 44}, "过关得分", 28, Palette::kBrown);
+  popup->scoreLabel = UiKit::Label("ScoreLabel", body, {0, -68}, {500, 90}, "0", 70, Palette::kOrange);
   popup->scoreLabel->SetWrap(false);
-  engine::Button* next = ScreenKit::MakeButton("ContinueBtn", body, {0, -165}, {300, 92}, "art/ui/btn_green.svg",
-                                               ScreenKit::kGreen, "OnClickContinueBtn", "继续", 42);
+  engine::Button* next = UiKit::MakeButton("ContinueBtn", body, {0, -165}, {300, 92}, "art/ui/btn_green.svg", Palette::kGreen, "OnClickContinueBtn", {"继续", 42});
   next->onClick.Add([popup] { popup->OnClickContinueBtn(); });
   popup->continueBtn = next->Object();
   root.AddComponent<engine::Animator>(engine::MakePopupController());

@@ -8,9 +8,11 @@
 #include "framework/res/PoolObject.h"
 #include "framework/res/TemplateRegistration.h"
 #include "game/board/Block.h"
-#include "game/screens/ScreenKit.h"
+#include "engine/ui/UiKit.h"
 
 namespace NimboBlocks {
+
+using engine::UiKit;
 
 std::string PopScore::ScoreText(int score) { return score >= 0 ? "+" + std::to_string(score) : std::to_string(score); }
 
@@ -44,7 +46,7 @@ void BuildPopScore(engine::SceneObject& root) {
   engine::RectTransform::Of(&root)->SetSizeDelta({200, 60});
   root.AddComponent<NimboFramework::PoolObject>();
   auto* pop = root.AddComponent<PopScore>();
-  pop->label = ScreenKit::Label("Label", &root, {0, 0}, {200, 60}, "+0", 36, engine::Color::White());
+  pop->label = UiKit::Label("Label", &root, {0, 0}, {200, 60}, "+0", 36, engine::Color::White());
   pop->label->SetWrap(false);
   engine::TextStyle style = pop->label->Style();
   style.bold = true;

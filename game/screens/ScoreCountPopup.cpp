@@ -8,8 +8,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/screens/ScreenKit.h"
+#include "engine/ui/UiKit.h"
 
 namespace NimboBlocks {
+
+using engine::UiKit;
 
 void ScoreCountPopup::StartCount(float targetValue) {
   _countFinished = false;
@@ -37,7 +40,7 @@ engine::Routine ScoreCountPopup::NumAdd(float startValue, float targetValue, flo
   if (effect != nullptr) effect->SetActive(true);
   // 4. The flourish: a copy of the label grows and fades over the original.
   engine::RectTransform* rt = engine::RectTransform::Of(label->Object());
-  auto* copyObject = ScreenKit::Element("CountFlourish", label->Object(), {0, 0}, rt->SizeDelta());
+  auto* copyObject = UiKit::Element("CountFlourish", label->Object(), {0, 0}, rt->SizeDelta());
   copyObject->SetLocalPosition({0, 0, 0});
   copyObject->SetLocalScale({1, 1, 1});
   auto* copy = copyObject->AddComponent<engine::Text>();

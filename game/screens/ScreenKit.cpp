@@ -1,81 +1,24 @@
 #include "game/screens/ScreenKit.h"
 
-#include <filesystem>
-#include <set>
-
-#include "engine/core/Assets.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/util/Log.h"
+#include "engine/ui/UiKit.h"
+#include "game/play/Palette.h"
 
 namespace NimboBlocks {
 
 using engine::SceneObject;
-
-namespace {
-bool g_anyMissing = false;
-}
-
-SceneObject* ScreenKit::Element(const std::string& name, SceneObject* parent, engine::Vec2 pos, engine::Vec2 size) {
-  auto* o = SceneObject::Create(name, parent);
-  auto* rt = engine::RectTransform::Of(o);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(pos);
-  return o;
-}
-
-engine::Image* ScreenKit::Picture(const std::string& name, SceneObject* parent, engine::Vec2 pos, engine::Vec2 size,
-                                  const std::string& art, engine::Color color) {
-  auto* image = Element(name, parent, pos, size)->AddComponent<engine::Image>();
-  const std::string found = ArtIfPresent(art);
-  if (found.empty()) {
-    image->SetColor(color);
-  } else {
-    image->SetSprite(found);
-  }
-  return image;
-}
-
-engine::Image* ScreenKit::Panel(const std::string& name, SceneObject* parent, engine::Vec2 pos, engine::Vec2 size,
-                                engine::Color color) {
-  auto* image = Element(name, parent, pos, size)->AddComponent<engine::Image>();
-  image->SetColor(color);
-  return image;
-}
-
-engine::Text* ScreenKit::Label(const std::string& name, SceneObject* parent, engine::Vec2 pos, engine::Vec2 size,
-                               const std::string& text, float fontSize, engine::Color color) {
-  auto* t = Element(name, parent, pos, size)->AddComponent<engine::Text>();
-  t->SetFontSize(fontSize);
-  t->SetColor(color);
-  t->SetText(text);
-  t->SetRaycastTarget(false);
-  return t;
-}
-
-engine::Button* ScreenKit::MakeButton(const std::string& name, SceneObject* parent, engine::Vec2 pos,
-                                      engine::Vec2 size, const std::string& art, engine::Color color,
-                                      const std::string& handlerName, const std::string& caption, float captionSize,
-                                      engine::Color captionColor) {
-  engine::Image* face = Picture(name, parent, pos, size, art, color);
-  auto* button = face->Object()->AddComponent<engine::Button>();
-  button->handlerName = handlerName;
-  if (!caption.empty()) {
-    auto* label = Label("Label", face->Object(), {0, 2}, size, caption, captionSize, captionColor);
-    label->SetWrap(false);
-  }
-  return button;
-}
+using engine::UiKit;
 
 engine::Image* ScreenKit::NewRecordTag(const std::string& name, SceneObject* parent, engine::Vec2 pos, engine::Vec2 size) {
-  engine::Image* tag = Picture(name, parent, pos, size, "art/game/new_record_tag.svg", engine::Color::FromRgb(0xe8412c));
+  engine::Image* tag = UiKit::Picture(name, parent, pos, size, "art/game/new_record_tag.svg", engine::Color::FromRgb(0xe8412c));
   tag->SetRaycastTarget(false);
   // The ribbon's face is the upper 5/7 of the picture.
-  engine::Text* text = Label("Text", tag->Object(), {0, size.y * 0.07f}, {size.x * 0.78f, size.y * 0.7f}, "新纪录",
+  engine::Text* text = UiKit::Label("Text", tag->Object(), {0, size.y * 0.07f}, {size.x * 0.78f, size.y * 0.7f}, "新纪录",
                              size.y * 0.46f, engine::Color::White());
   text->SetWrap(false);
   engine::TextStyle s = text->Style();
@@ -83,8 +26,6 @@ engine::Image* ScreenKit::NewRecordTag(const std::string& name, SceneObject* par
   text->SetStyle(s);
   return tag;
 }
-
-void ScreenKit::Fill(SceneObject* element) { engine::RectTransform::Of(element)->Stretch(); }
 
 SceneObject* ScreenKit::DialogBody(SceneObject& root, bool tall, const std::string& title, engine::Text** titleLabel) {
   engine::RectTransform::Of(&root);
@@ -94,14 +35,14 @@ SceneObject* ScreenKit::DialogBody(SceneObject& root, bool tall, const std::stri
   const float h = tall ? kTallHeight : kSmallHeight;
   // 1. The backdrop: dims the game and takes its presses. It is made far larger than any screen,
   //    so that it still covers the whole screen while the opening animation scales the popup.
-  Panel("Shade", &root, {0, 0}, {1400, 2400}, engine::Color(0.04f, 0.03f, 0.16f, 0.58f));
+  UiKit::Panel("Shade", &root, {0, 0}, {1400, 2400}, engine::Color(0.04f, 0.03f, 0.16f, 0.58f));
   // 2. The panel (its picture carries the ribbon).
-  engine::Image* body = Picture("Body", &root, {0, 0}, {kPanelWidth, h},
-                                tall ? "art/popups/panel.svg" : "art/popups/panel_small.svg", kCream);
+  engine::Image* body = UiKit::Picture("Body", &root, {0, 0}, {kPanelWidth, h},
+                                tall ? "art/popups/panel.svg" : "art/popups/panel_small.svg", Palette::kCream);
   const float ribbonY = h / 2 - kRibbonDrop;
-  if (body->Sprite().empty()) Panel("Ribbon", body->Object(), {0, ribbonY}, {400, 84}, kOrange);
+  if (body->Sprite().empty()) UiKit::Panel("Ribbon", body->Object(), {0, ribbonY}, {400, 84}, Palette::kOrange);
   // 3. The title in the ribbon.
-  engine::Text* t = Label("Title", body->Object(), {0, ribbonY + 2}, {380, 80}, title, 44, engine::Color::White());
+  engine::Text* t = UiKit::Label("Title", body->Object(), {0, ribbonY + 2}, {380, 80}, title, 44, engine::Color::White());
   t->SetWrap(false);
   engine::TextStyle style = t->Style();
   style.bold = true;
@@ -111,18 +52,6 @@ SceneObject* ScreenKit::DialogBody(SceneObject& root, bool tall, const std::stri
   if (titleLabel != nullptr) *titleLabel = t;
   return body->Object();
 }
-
-std::string ScreenKit::ArtIfPresent(const std::string& art) {
-  if (art.empty()) return {};
-  std::error_code ec;
-  if (std::filesystem::exists(engine::Assets::Path(art), ec)) return art;
-  static std::set<std::string> reported;
-  if (reported.insert(art).second) engine::LogInfo("screens: the picture " + art + " is missing; drawn as a plain rectangle");
-  g_anyMissing = true;
-  return {};
-}
-
-bool ScreenKit::AnyArtMissing() { return g_anyMissing; }
 
 std::string ScreenKit::FormatN0(long long value) {
   const bool negative = value < 0;

@@ -16,8 +16,12 @@
 #include "game/board/GameField.h"
 #include "game/play/GameManager.h"
 #include "game/screens/ScreenKit.h"
+#include "engine/ui/UiKit.h"
+#include "game/play/Palette.h"
 
 namespace NimboBlocks {
+
+using engine::UiKit;
 
 using NimboFramework::AudioManager;
 using NimboFramework::PlatformManager;
@@ -74,13 +78,13 @@ namespace {
 // its own picture; returns the switch button.
 engine::Button* SwitchRow(engine::SceneObject* body, const std::string& name, const std::string& title, float y,
                           const std::string& handler, engine::SceneObject*& on, engine::SceneObject*& off) {
-  ScreenKit::Label(name + "Title", body, {-110, y}, {200, 70}, title, 38, ScreenKit::kBrown);
-  engine::Button* button = ScreenKit::MakeButton(name + "Switch", body, {120, y}, {170, 66}, "", engine::Color::Clear(), handler);
-  engine::Image* onFace = ScreenKit::Picture("On", button->Object(), {0, 0}, {170, 66}, "art/ui/btn_green.svg", ScreenKit::kGreen);
-  ScreenKit::Label("Text", onFace->Object(), {0, 2}, {160, 60}, "开", 32, engine::Color::White());
+  UiKit::Label(name + "Title", body, {-110, y}, {200, 70}, title, 38, Palette::kBrown);
+  engine::Button* button = UiKit::MakeButton(name + "Switch", body, {120, y}, {170, 66}, "", engine::Color::Clear(), handler);
+  engine::Image* onFace = UiKit::Picture("On", button->Object(), {0, 0}, {170, 66}, "art/ui/btn_green.svg", Palette::kGreen);
+  UiKit::Label("Text", onFace->Object(), {0, 2}, {160, 60}, "开", 32, engine::Color::White());
   engine::Image* offFace =
-      ScreenKit::Picture("Off", button->Object(), {0, 0}, {170, 66}, "art/ui/btn_grey.svg", engine::Color::FromRgb(0xb9b2a6));
-  ScreenKit::Label("Text", offFace->Object(), {0, 2}, {160, 60}, "关", 32, engine::Color::White());
+      UiKit::Picture("Off", button->Object(), {0, 0}, {170, 66}, "art/ui/btn_grey.svg", engine::Color::FromRgb(0xb9b2a6));
+  UiKit::Label("Text", offFace->Object(), {0, 2}, {160, 60}, "关", 32, engine::Color::White());
   onFace->SetRaycastTarget(false);
   offFace->SetRaycastTarget(false);
   on = onFace->Object();
@@ -97,35 +101,29 @@ void BuildSettingPopup(engine::SceneObject& root) {
   SwitchRow(body, "Sound", "音效", 130, "OnSoundClick", popup->soundOn, popup->soundOff)
       ->onClick.Add([popup] { popup->OnSoundClick(); });
   // 2. The game buttons.
-  ScreenKit::MakeButton("ContinueBtn", body, {0, 32}, {320, 88}, "art/ui/btn_green.svg", ScreenKit::kGreen,
-                        "OnContinueClick", "继续游戏", 38)
+  UiKit::MakeButton("ContinueBtn", body, {0, 32}, {320, 88}, "art/ui/btn_green.svg", Palette::kGreen, "OnContinueClick", {"继续游戏", 38})
       ->onClick.Add([popup] { popup->OnContinueClick(); });
-  ScreenKit::MakeButton("RestartBtn", body, {0, -66}, {320, 88}, "art/ui/btn_yellow.svg", ScreenKit::kOrange,
-                        "OnRestartClick", "重新开始", 38, ScreenKit::kBrown)
+  UiKit::MakeButton("RestartBtn", body, {0, -66}, {320, 88}, "art/ui/btn_yellow.svg", Palette::kOrange, "OnRestartClick", {"重新开始", 38, Palette::kBrown})
       ->onClick.Add([popup] { popup->OnRestartClick(); });
-  engine::Button* center = ScreenKit::MakeButton("GoGameCenterBtn", body, {0, -164}, {320, 88}, "art/ui/btn_grey.svg",
-                                                 engine::Color::FromRgb(0x3a8ee6), "OnClickGoGameCenter", "游戏中心", 38);
+  engine::Button* center = UiKit::MakeButton("GoGameCenterBtn", body, {0, -164}, {320, 88}, "art/ui/btn_grey.svg", engine::Color::FromRgb(0x3a8ee6), "OnClickGoGameCenter", {"游戏中心", 38});
   center->onClick.Add([popup] { popup->OnClickGoGameCenter(); });
   popup->goGameCenterBtn = center->Object();
   // 3. The documents, as links.
   const engine::Color link = engine::Color::FromRgb(0x5a45d0);
-  ScreenKit::MakeButton("UserAgreementBtn", body, {-120, -243}, {220, 56}, "", engine::Color::Clear(),
-                        "OnUserAgreementClick", "《用户协议》", 28, link)
+  UiKit::MakeButton("UserAgreementBtn", body, {-120, -243}, {220, 56}, "", engine::Color::Clear(), "OnUserAgreementClick", {"《用户协议》", 28, link})
       ->onClick.Add([popup] { popup->OnUserAgreementClick(); });
-  ScreenKit::MakeButton("PrivacyPolicyBtn", body, {120, -243}, {220, 56}, "", engine::Color::Clear(),
-                        "OnPrivacyPolicyClick", "《隐私政策》", 28, link)
+  UiKit::MakeButton("PrivacyPolicyBtn", body, {120, -243}, {220, 56}, "", engine::Color::Clear(), "OnPrivacyPolicyClick", {"《隐私政策》", 28, link})
       ->onClick.Add([popup] { popup->OnPrivacyPolicyClick(); });
   // 4. Player code and version on one line.
   const engine::Color grey = engine::Color::FromRgb(0x9a6a45);
-  ScreenKit::Label("PidTitle", body, {-170, -298}, {90, 40}, "ID：", 24, grey)->SetAlignment(engine::TextAlign::Right);
-  popup->pidLabel = ScreenKit::Label("PidLabel", body, {-50, -298}, {150, 40}, "000", 24, grey);
+  UiKit::Label("PidTitle", body, {-170, -298}, {90, 40}, "ID：", 24, grey)->SetAlignment(engine::TextAlign::Right);
+  popup->pidLabel = UiKit::Label("PidLabel", body, {-50, -298}, {150, 40}, "000", 24, grey);
   popup->pidLabel->SetAlignment(engine::TextAlign::Left);
-  ScreenKit::Label("VersionTitle", body, {80, -298}, {90, 40}, "版本：", 24, grey)->SetAlignment(engine::TextAlign::Right);
-  popup->versionLabel = ScreenKit::Label("VersionLabel", body, {190, -298}, {130, 40}, "", 24, grey);
+  UiKit::Label("VersionTitle", body, {80, -298}, {90, 40}, "版本：", 24, grey)->SetAlignment(engine::TextAlign::Right);
+  popup->versionLabel = UiKit::Label("VersionLabel", body, {190, -298}, {130, 40}, "", 24, grey);
   popup->versionLabel->SetAlignment(engine::TextAlign::Left);
   // 5. The close cross on the panel's corner.
-  ScreenKit::MakeButton("CloseBtn", body, {262, 300}, {72, 72}, "art/ui/btn_close.svg", engine::Color::FromRgb(0xe8412c),
-                        "ClickClose")
+  UiKit::MakeButton("CloseBtn", body, {262, 300}, {72, 72}, "art/ui/btn_close.svg", engine::Color::FromRgb(0xe8412c), "ClickClose")
       ->onClick.Add([popup] { popup->ClickClose(); });
   root.AddComponent<engine::Animator>(engine::MakePopupController());
 }

@@ -1,10 +1,9 @@
 #include "gwnet/EmbeddedServer.h"
 
-#include <chrono>
 #include <exception>
 #include <nlohmann/json.hpp>
-#include <thread>
 
+#include "BackendRoutes.h"
 #include "GameBackend.h"
 #include "HttpServer.h"
 #include "InfoActions.h"
@@ -13,13 +12,27 @@
 
 namespace gwnet {
 
+namespace {
+
+HttpServer::Limits LimitsOf(const ServerSettings& settings) {
+  HttpServer::Limits limits;
+  limits.maxBodyBytes = settings.maxBodyBytes;
+  limits.deadlines.headersMs = settings.headerTimeoutSeconds * 1000;
+  limits.deadlines.bodyMs = settings.bodyTimeoutSeconds * 1000;
+  limits.deadlines.idleMs = settings.keepAliveTimeoutSeconds * 1000;
+  limits.maxConnections = static_cast<unsigned>(settings.maxConnections);
+  limits.maxConnectionsPerAddress = static_cast<unsigned>(settings.maxConnectionsPerAddress);
+  return limits;
+}
+
+}  // namespace
+
 struct EmbeddedServer::Parts {
   Options options;
   ServerSettings settings;
   std::unique_ptr<SqlDatabase> db;
   std::unique_ptr<GameBackend> backend;
   std::unique_ptr<HttpServer> http;
-  std::thread serving;
   int port = -1;
 };
 
@@ -33,27 +46,28 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const Options& options, st
     // 2. the store
     SqlDatabase::Options dbOptions;
     bool sqlite = options.dbUrl.rfind("sqlite:", 0) == 0;
-    dbOptions.poolSize = options.dbPool > 0 ? options.dbPool : (sqlite ? options.threads : 16);
+    dbOptions.poolSize = options.dbPool > 0 ? options.dbPool : (sqlite ? options.threads + options.workers : 16);
     dbOptions.sqliteSynchronous = parts->settings.sqliteSynchronous;
     parts->db = SqlDatabase::Open(options.dbUrl, dbOptions);
     // 3. the front, bound before this returns so the port is known
     parts->backend = std::make_unique<GameBackend>(*parts->db, parts->settings, options.clockShiftSeconds);
-    parts->http = std::make_unique<HttpServer>(*parts->backend, *parts->db, parts->settings.maxBodyBytes,
-                                               options.threads);
+    HttpRoutes routes;
+    AddBackendRoutes(routes, *parts->backend, *parts->db);
+    parts->http = std::make_unique<HttpServer>(std::move(routes), LimitsOf(parts->settings), options.threads,
+                                               options.workers);
     parts->port = parts->http->Bind(options.host, options.port);
     if (parts->port <= 0) {
       if (error) *error = "cannot listen on " + options.host + ":" + std::to_string(options.port);
       return nullptr;
     }
+    // 4. serve on the front's threads
+    if (!parts->http->Start()) {
+      if (error) *error = "cannot start serving on " + options.host + ":" + std::to_string(parts->port);
+      return nullptr;
+    }
   } catch (const std::exception& failure) {
     if (error) *error = failure.what();
     return nullptr;
-  }
-  // 4. serve on a thread of its own
-  HttpServer* http = parts->http.get();
-  parts->serving = std::thread([http] { http->Run(); });
-  for (int i = 0; i < 1000 && !http->Running(); ++i) {  // Stop must find it running
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return std::unique_ptr<EmbeddedServer>(new EmbeddedServer(std::move(parts)));
 }
@@ -66,12 +80,6 @@ int EmbeddedServer::Port() const { return _parts->port; }
 
 const std::string& EmbeddedServer::Host() const { return _parts->options.host; }
 
-void EmbeddedServer::Stop() {
-  if (!_parts->serving.joinable()) {
-    return;
-  }
-  _parts->http->Stop();
-  _parts->serving.join();
-}
+void EmbeddedServer::Stop() { _parts->http->Stop(); }
 
 }  // namespace gwnet

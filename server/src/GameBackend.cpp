@@ -48,7 +48,11 @@ std::string Failure(int ec, const std::string& status) {
 GameBackend::GameBackend(SqlDatabase& db, const ServerSettings& settings, int64_t clockShiftSeconds)
     : _db(db), _settings(settings), _clockShift(clockShiftSeconds) {}
 
-std::string GameBackend::Handle(const std::string& body, RequestLog::Entry& log) {
+std::optional<std::string> GameBackend::Handle(const std::string& body, RequestLog::Entry& log, bool mayWait) {
+  std::optional<SqlDatabase::NoWaiting> noWaiting;
+  if (!mayWait) {
+    noWaiting.emplace();
+  }
   try {
     // 1. a JSON object
     Json request = Json::parse(body, nullptr, false);
@@ -60,12 +64,9 @@ std::string GameBackend::Handle(const std::string& body, RequestLog::Entry& log)
     RequestMembers envelope(request);
     log.action = envelope.Text("action", 64);
     auto found = Actions().find(log.action);
-    log.playerId = envelope.Int("playerid");
-    if (log.playerId < 0) {
-      throw ActionError(kBadRequest, "member 'playerid' must not be negative");
-    }
+    log.playerId = envelope.Int("playerid", 0, Range::kMaxId);
     envelope.Text("packagename", 256);
-    envelope.Int("version");
+    envelope.Int("version", 0, Range::kMaxSmall);
     envelope.Text("channel", 64);
     if (found == Actions().end()) {
       throw ActionError(kUnknownAction, "unknown action '" + RequestLog::Sanitize(log.action) + "'");
@@ -83,6 +84,8 @@ std::string GameBackend::Handle(const std::string& body, RequestLog::Entry& log)
     log.openId = context.openIdForLog;
     log.ec = kOk;
     return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+  } catch (const SqlDatabase::WouldWait&) {
+    return std::nullopt;
   } catch (const ActionError& error) {
     log.ec = error.ec;
     return Failure(error.ec, error.what());

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "RequestLog.h"
@@ -16,7 +17,9 @@ public:
   // `clockShiftSeconds` moves the server's clock (for trying out day and week changes).
   GameBackend(SqlDatabase& db, const ServerSettings& settings, int64_t clockShiftSeconds);
 
-  std::string Handle(const std::string& body, RequestLog::Entry& log);
+  // The answer to one request. With `mayWait` false (on an event loop) a request that has to
+  // write answers nothing, having changed nothing: run it again where it may wait.
+  std::optional<std::string> Handle(const std::string& body, RequestLog::Entry& log, bool mayWait);
 
 private:
   SqlDatabase& _db;

@@ -161,57 +161,67 @@ void PlayerActions::UpdatePlayerData(ActionContext& context, Json& answer) {
   }
   const std::string key = info.begin().key();
   const Json& value = info.begin().value();
-  auto amount = [&]() {
-    if (!value.is_number_integer() || (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(INT64_MAX)) ||
-        value.get<int64_t>() < 0) {
-      throw ActionError(kBadRequest, "'" + key + "' must be a whole number, 0 or more");
-    }
-    return value.get<int64_t>();
-  };
-  auto text = [&](size_t maxBytes) {
-    if (!value.is_string() || value.get_ref<const std::string&>().size() > maxBytes) {
-      throw ActionError(kBadRequest, "'" + key + "' must be a string of at most " +
-                                         std::to_string(maxBytes) + " bytes");
-    }
-    return value.get<std::string>();
-  };
+  if (members.Has("basecash") && key != "totalcash") {
+    throw ActionError(kBadRequest, "'basecash' goes only with a totalcash upload");
+  }
   if (key == "totalcash") {
-    int64_t cash = amount();
+    int64_t cash = RequestMembers::IntValue(value, key, 0, Range::kMaxCash);
+    std::optional<int64_t> base = members.OptionalInt("basecash", 0, Range::kMaxCash);
     RequirePlayerId(context);
-    UpdateCash(context, cash);
+    answer["totalcash"] = UpdateCash(context, cash, base);
   } else if (key == "maxlevel") {
-    int64_t score = amount();
+    int64_t score = RequestMembers::IntValue(value, key, 0, Range::kMaxScore);
     RequirePlayerId(context);
     UpdateBestScore(context, score);
   } else if (key == "nickname") {
-    std::string nickname = text(kMaxNicknameBytes);
+    std::string nickname = RequestMembers::TextValue(value, key, kMaxNicknameBytes);
     RequirePlayerId(context);
     UpdateText(context, "nickname", nickname);
   } else if (key == "avatarurl") {
-    std::string url = text(kMaxAvatarUrlBytes);
+    std::string url = RequestMembers::TextValue(value, key, kMaxAvatarUrlBytes);
     RequirePlayerId(context);
     UpdateText(context, "avatarurl", url);
   } else {
     throw ActionError(kBadRequest, "unknown field '" + key +
                                        "'; updatePlayerData takes totalcash, maxlevel, nickname or avatarurl");
   }
-  (void)answer;
 }
 
-void PlayerActions::UpdateCash(ActionContext& context, int64_t value) {
+int64_t PlayerActions::UpdateCash(ActionContext& context, int64_t uploaded, std::optional<int64_t> base) {
+  int64_t stored = 0;
   context.db.Transact(TxKind::Write, [&](SqlConnection& connection) {
     auto balance = PlayerRecords::LockBalance(connection, context.playerId);
     if (!balance) {
       PlayerRecords::UnknownPlayer(context.playerId);
     }
+    // 1. with the balance the upload is based on, only the client's own change is applied, so
+    //    that a withdrawal (or any change) the client had not yet seen is never undone
+    int64_t target = uploaded;
+    std::string source = "updatePlayerData";
+    if (base) {
+      int64_t change = uploaded - *base;
+      target = balance->totalCash + change;
+      if (target < 0) {
+        throw ActionError(kRefused, "the change of " + std::to_string(change) + " fen would take the balance of " +
+                                        std::to_string(balance->totalCash) + " below 0");
+      }
+      if (balance->totalCash != *base) {
+        source += " " + std::string(change < 0 ? "" : "+") + std::to_string(change) + " on a balance of " +
+                  std::to_string(*base) + " that had become " + std::to_string(balance->totalCash);
+      }
+    } else if (auto withdrawal = PlayerRecords::LastChangeBy(connection, context.playerId, "withdraw order ")) {
+      // 2. an absolute upload (an older client) right after a withdrawal: the ledger says so
+      source += " after " + *withdrawal;
+    }
     int64_t cap = context.settings.maxCashIncrease;
-    if (cap > 0 && value - balance->totalCash > cap) {
+    if (cap > 0 && target - balance->totalCash > cap) {
       throw ActionError(kRefused, "totalcash may rise by at most " + std::to_string(cap) +
                                       " fen in one update");
     }
-    PlayerRecords::SetCash(connection, context.playerId, balance->totalCash, value, "updatePlayerData",
-                           context.NowText());
+    PlayerRecords::SetCash(connection, context.playerId, balance->totalCash, target, source, context.NowText());
+    stored = target;
   });
+  return stored;
 }
 
 void PlayerActions::UpdateBestScore(ActionContext& context, int64_t value) {

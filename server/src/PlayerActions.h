@@ -1,5 +1,7 @@
 #pragma once
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
 
 #include "ActionContext.h"
 
@@ -17,7 +19,9 @@ public:
   static bool IsPlayerField(const std::string& name);
 
 private:
-  static void UpdateCash(ActionContext& context, int64_t value);
+  // Sets the balance from an upload; with `base` (the balance the client's figure started
+  // from) it applies only the difference. Returns the balance stored.
+  static int64_t UpdateCash(ActionContext& context, int64_t uploaded, std::optional<int64_t> base);
   static void UpdateBestScore(ActionContext& context, int64_t value);
   static void UpdateText(ActionContext& context, const char* column, const std::string& value);
   static void CountVideo(ActionContext& context);

@@ -44,6 +44,15 @@ void PlayerRecords::SetCash(SqlConnection& connection, int64_t playerId, int64_t
                    {playerId, oldCash, newCash, source, at});
 }
 
+std::optional<std::string> PlayerRecords::LastChangeBy(SqlConnection& connection, int64_t playerId,
+                                                       const std::string& prefix) {
+  auto rows = connection.Query("SELECT source FROM ledger WHERE player_id = ? ORDER BY id DESC LIMIT 1", {playerId});
+  if (rows.empty() || rows[0].Text(0).rfind(prefix, 0) != 0) {
+    return std::nullopt;
+  }
+  return rows[0].Text(0);
+}
+
 void PlayerRecords::UnknownPlayer(int64_t playerId) {
   throw ActionError(kUnknownPlayer, "unknown player " + std::to_string(playerId) + "; log in first");
 }

@@ -37,6 +37,10 @@ public:
   static void SetCash(SqlConnection& connection, int64_t playerId, int64_t oldCash, int64_t newCash,
                       const std::string& source, const std::string& at);
 
+  // The source of the player's latest ledger line, when it begins with `prefix`.
+  static std::optional<std::string> LastChangeBy(SqlConnection& connection, int64_t playerId,
+                                                 const std::string& prefix);
+
   // Refuses with kUnknownPlayer.
   [[noreturn]] static void UnknownPlayer(int64_t playerId);
 };

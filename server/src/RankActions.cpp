@@ -57,12 +57,8 @@ void RankActions::RankGet(ActionContext& context, Json& answer) {
       else throw ActionError(kBadRequest, "member 'info' names an unknown field: " + field.dump());
     }
   }
-  std::optional<int64_t> begin = members.OptionalInt("beginIndex");
-  int64_t length = members.OptionalInt("length").value_or(50);
-  if (begin && (*begin < 1 || length < 1 || length > kMaxRankLength)) {
-    throw ActionError(kBadRequest, "'beginIndex' must be 1 or more and 'length' 1 to " +
-                                       std::to_string(kMaxRankLength));
-  }
+  std::optional<int64_t> begin = members.OptionalInt("beginIndex", 1, Range::kMaxSmall);
+  int64_t length = members.OptionalInt("length", 1, kMaxRankLength).value_or(50);
   // 2. the player's own entry and, for a window, the entries in it
   std::string week = WeekOf(context.Today());
   Standing standing;

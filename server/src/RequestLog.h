@@ -5,7 +5,9 @@
 namespace gwnet {
 
 // One line per request on standard error: time, action, player, result code, duration, and
-// the open id masked to its first three characters.
+// the open id masked to its first three characters. Lines are gathered in a buffer and
+// written in one go when it fills, at every Flush (the front flushes four times a second) and
+// when the program ends, so a busy server makes no system call per request for its log.
 class RequestLog {
 public:
   struct Entry {
@@ -22,6 +24,7 @@ public:
   static std::string Format(const Entry& entry);
   static void Write(const Entry& entry);
   static void Write(const std::string& line);
+  static void Flush();
 };
 
 }  // namespace gwnet

@@ -107,6 +107,22 @@ ServerSettings ServerSettings::Load(const std::string& path) {
     reader.Fail("'maxBodyBytes' must be at least 256");
   }
   settings.maxCashIncrease = reader.Int(root, "maxCashIncreasePerUpdate", "", 0);
+  struct Bounded {
+    const char* key;
+    int64_t* value;
+    int64_t min, max;
+  };
+  for (const Bounded& member : {Bounded{"headerTimeoutSeconds", &settings.headerTimeoutSeconds, 1, 3600},
+                                Bounded{"bodyTimeoutSeconds", &settings.bodyTimeoutSeconds, 1, 3600},
+                                Bounded{"keepAliveTimeoutSeconds", &settings.keepAliveTimeoutSeconds, 1, 3600},
+                                Bounded{"maxConnections", &settings.maxConnections, 1, 1000000},
+                                Bounded{"maxConnectionsPerAddress", &settings.maxConnectionsPerAddress, 0, 1000000}}) {
+    *member.value = reader.Int(root, member.key, "", *member.value);
+    if (*member.value < member.min || *member.value > member.max) {
+      reader.Fail("'" + std::string(member.key) + "' must be " + std::to_string(member.min) + " to " +
+                  std::to_string(member.max));
+    }
+  }
   settings.sqliteSynchronous = reader.Text(root, "sqliteSynchronous", "", "FULL");
   if (settings.sqliteSynchronous != "FULL" && settings.sqliteSynchronous != "NORMAL") {
     reader.Fail("'sqliteSynchronous' must be \"FULL\" or \"NORMAL\"");

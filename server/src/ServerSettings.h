@@ -39,6 +39,12 @@ struct ServerSettings {
   int64_t realname = 0;
   std::string adidJson = "\"\"";          // any JSON value, kept as its text
   size_t maxBodyBytes = 16 * 1024;
+  // connections: how long a client may take, and how many it may hold
+  int64_t headerTimeoutSeconds = 10;      // from the request line to the end of the headers
+  int64_t bodyTimeoutSeconds = 10;        // from the headers to the end of the body
+  int64_t keepAliveTimeoutSeconds = 30;   // idle between requests (and silent at any point)
+  int64_t maxConnections = 4096;
+  int64_t maxConnectionsPerAddress = 256; // 0 = no cap
   int64_t maxCashIncrease = 0;            // largest balance rise one upload may make; 0 = any
   std::string sqliteSynchronous = "FULL";
   std::vector<WithdrawTier> tiers;

@@ -24,12 +24,18 @@ std::unique_ptr<SqlDatabase> SqlDatabase::Open(const std::string& url, const Opt
   std::unique_ptr<SqlDatabase> database(new SqlDatabase(factory, options.poolSize));
   auto first = database->Acquire();
   first->Migrate();
+  bool oneWriter = first->OneWriterAtATime();
   database->Release(std::move(first));
+  if (oneWriter) {
+    database->_groupCommit = std::make_unique<GroupCommit>(factory());
+  }
   return database;
 }
 
 SqlDatabase::SqlDatabase(Factory factory, size_t poolSize)
     : _factory(std::move(factory)), _poolSize(poolSize == 0 ? 1 : poolSize) {}
+
+SqlDatabase::~SqlDatabase() = default;
 
 std::unique_ptr<SqlConnection> SqlDatabase::Acquire() {
   std::unique_lock lock(_mutex);
@@ -81,29 +87,41 @@ private:
   std::unique_ptr<SqlConnection> _connection;
 };
 
+namespace {
+thread_local bool noWaiting = false;
+}
+
+SqlDatabase::NoWaiting::NoWaiting() : _before(noWaiting) { noWaiting = true; }
+
+SqlDatabase::NoWaiting::~NoWaiting() { noWaiting = _before; }
+
 void SqlDatabase::Transact(TxKind kind, const Work& work) {
+  if (kind == TxKind::Write && noWaiting) {
+    throw WouldWait();
+  }
   constexpr int kAttempts = 5;
   thread_local std::minstd_rand jitter(std::random_device{}());
-  Lease lease(*this);
-  SqlConnection& connection = *lease;
-  std::unique_lock<std::mutex> writer(_writer, std::defer_lock);
-  if (kind == TxKind::Write && connection.OneWriterAtATime()) {
-    writer.lock();
-  }
   for (int attempt = 1;; ++attempt) {
     try {
-      connection.Begin(kind);
-      work(connection);
-      connection.Commit();
+      if (kind == TxKind::Write && _groupCommit) {
+        _groupCommit->Run(work);
+      } else {
+        Lease lease(*this);
+        SqlConnection& connection = *lease;
+        try {
+          connection.Begin(kind);
+          work(connection);
+          connection.Commit();
+        } catch (...) {
+          connection.Rollback();
+          throw;
+        }
+      }
       return;
     } catch (const SqlError& error) {
-      connection.Rollback();
       if (error.kind != SqlError::Kind::Retryable || attempt == kAttempts) {
         throw;
       }
-    } catch (...) {
-      connection.Rollback();
-      throw;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1 + jitter() % (5 * attempt)));
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GroupCommit.h"
 #include "SqlConnection.h"
 
 namespace gwnet {
@@ -13,7 +14,8 @@ namespace gwnet {
 // The data store behind every action: a bounded pool of connections of one kind, chosen by
 // the address ("sqlite:PATH" or "postgresql://..."). Actions run their statements inside
 // `Transact`, which commits, or rolls back and rethrows, and runs the work again after a lost
-// race.
+// race. On a store that admits one writer at a time (SQLite), write transactions of all
+// requests go to one writer that commits them in groups (GroupCommit).
 class SqlDatabase {
 public:
   struct Options {
@@ -25,12 +27,30 @@ public:
   // be reached.
   static std::unique_ptr<SqlDatabase> Open(const std::string& url, const Options& options);
 
+  // Thrown by a write transaction begun on a thread that must not wait (an event loop),
+  // before anything is changed: run the request again on a thread that may wait.
+  struct WouldWait : std::exception {
+    const char* what() const noexcept override { return "a write must not wait on this thread"; }
+  };
+  // While one lives, write transactions on this thread throw WouldWait.
+  class NoWaiting {
+  public:
+    NoWaiting();
+    ~NoWaiting();
+    NoWaiting(const NoWaiting&) = delete;
+
+  private:
+    bool _before;
+  };
+
   using Work = std::function<void(SqlConnection&)>;
   void Transact(TxKind kind, const Work& work);
   // One statement on its own (autocommit), for reads that need no snapshot across statements.
   void Run(const Work& work);
 
   bool Ping();
+
+  ~SqlDatabase();
 
 private:
   using Factory = std::function<std::unique_ptr<SqlConnection>()>;
@@ -46,8 +66,8 @@ private:
   size_t _waiting = 0;
   std::vector<std::unique_ptr<SqlConnection>> _idle;
   std::mutex _mutex;
-  std::mutex _writer;
   std::condition_variable _returned;
+  std::unique_ptr<GroupCommit> _groupCommit;  // null where the store takes writers side by side
 };
 
 }  // namespace gwnet

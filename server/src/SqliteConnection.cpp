@@ -4,66 +4,9 @@
 
 #include <mutex>
 
+#include "SqlSchema.h"
+
 namespace gwnet {
-
-namespace {
-
-const char* kSchema = R"SQL(
-CREATE TABLE IF NOT EXISTS players (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  openid TEXT UNIQUE,
-  nickname TEXT NOT NULL DEFAULT '',
-  avatarurl TEXT NOT NULL DEFAULT '',
-  loginday INTEGER NOT NULL DEFAULT 0,
-  continuousloginday INTEGER NOT NULL DEFAULT 0,
-  last_login_day INTEGER NOT NULL DEFAULT -1,
-  videonum INTEGER NOT NULL DEFAULT 0,
-  totalcash INTEGER NOT NULL DEFAULT 0 CHECK (totalcash >= 0),
-  totalpay INTEGER NOT NULL DEFAULT 0,
-  maxlevel INTEGER NOT NULL DEFAULT 0,
-  created_at TEXT NOT NULL
-);
-CREATE TABLE IF NOT EXISTS orders (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  player_id INTEGER NOT NULL REFERENCES players(id),
-  degree INTEGER NOT NULL,
-  type TEXT NOT NULL,
-  cash INTEGER NOT NULL,
-  openid TEXT NOT NULL,
-  status INTEGER NOT NULL,
-  insert_time TEXT NOT NULL,
-  updated_at TEXT NOT NULL
-);
-CREATE INDEX IF NOT EXISTS orders_by_player ON orders(player_id, degree);
-CREATE INDEX IF NOT EXISTS orders_by_status ON orders(status);
-CREATE TABLE IF NOT EXISTS order_events (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  order_id INTEGER NOT NULL REFERENCES orders(id),
-  old_status INTEGER,
-  new_status INTEGER NOT NULL,
-  at TEXT NOT NULL
-);
-CREATE INDEX IF NOT EXISTS order_events_by_order ON order_events(order_id);
-CREATE TABLE IF NOT EXISTS ledger (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  player_id INTEGER NOT NULL REFERENCES players(id),
-  old_value INTEGER NOT NULL,
-  new_value INTEGER NOT NULL,
-  source TEXT NOT NULL,
-  at TEXT NOT NULL
-);
-CREATE INDEX IF NOT EXISTS ledger_by_player ON ledger(player_id);
-CREATE TABLE IF NOT EXISTS week_scores (
-  week TEXT NOT NULL,
-  player_id INTEGER NOT NULL REFERENCES players(id),
-  value INTEGER NOT NULL,
-  reached_at TEXT NOT NULL,
-  PRIMARY KEY (week, player_id)
-);
-CREATE INDEX IF NOT EXISTS week_scores_by_value ON week_scores(week, value DESC, reached_at, player_id);
-)SQL";
-
-}  // namespace
 
 SqliteConnection::SqliteConnection(const std::string& path, const std::string& synchronous) {
   // memory statistics take a process-wide mutex on every allocation: off, before first use
@@ -185,7 +128,7 @@ void SqliteConnection::Rollback() {
 void SqliteConnection::Migrate() {
   Begin(TxKind::Write);
   try {
-    Exec(kSchema);
+    Exec(SqlSchema("INTEGER PRIMARY KEY AUTOINCREMENT", "INTEGER"));
     Commit();
   } catch (...) {
     Rollback();

@@ -33,7 +33,7 @@ void WithdrawActions::Withdraw(ActionContext& context, Json& answer) {
   RequestMembers members(context.body);
   std::string openId = members.Text("openid", 128);
   context.openIdForLog = openId;
-  int64_t degree = members.Int("degree");
+  int64_t degree = members.Int("degree", 0, Range::kMaxSmall);
   std::string type = members.Text("type", 32);
   if (type != "cash") {
     throw ActionError(kBadRequest, "member 'type' must be \"cash\"");

@@ -1,7 +1,7 @@
 // gwnet-server: the backend of Nimbo Blocks.
 //
-//   gwnet-server [--listen HOST:PORT] [--db URL] [--settings FILE] [--threads N] [--db-pool N]
-//                [--clock-shift SECONDS]
+//   gwnet-server [--listen HOST:PORT] [--db URL] [--settings FILE] [--threads N] [--workers N]
+//                [--db-pool N] [--clock-shift SECONDS]
 //   gwnet-server orders list [--status N]
 //   gwnet-server orders approve|reject|paying|paid|failed|norealname ORDERID
 //   gwnet-server orders history ORDERID
@@ -12,6 +12,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -19,6 +20,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -45,8 +47,9 @@ struct Options {
   std::string listen = "127.0.0.1:8080";
   std::string db = "sqlite:gwnet.db";
   std::string settings;
-  size_t threads = 96;
-  size_t dbPool = 0;  // 0: one per worker thread on SQLite, 16 on PostgreSQL
+  size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 16);  // event loops
+  size_t workers = 64;
+  size_t dbPool = 0;  // 0: one per thread on SQLite, 16 on PostgreSQL
   int64_t clockShift = 0;
   std::optional<int64_t> status;
   std::vector<std::string> words;  // the command and its arguments
@@ -64,7 +67,7 @@ std::optional<int64_t> ParseInt(const std::string& text) {
 int Usage(const std::string& problem) {
   std::cerr << "gwnet-server: " << problem << "\n"
             << "usage: gwnet-server [--listen HOST:PORT] [--db sqlite:PATH|postgresql://...] [--settings FILE]\n"
-            << "                    [--threads N] [--db-pool N] [--clock-shift SECONDS]\n"
+            << "                    [--threads N] [--workers N] [--db-pool N] [--clock-shift SECONDS]\n"
             << "       gwnet-server orders list [--status N]\n"
             << "       gwnet-server orders approve|reject|paying|paid|failed|norealname ORDERID\n"
             << "       gwnet-server orders history ORDERID\n"
@@ -100,13 +103,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& problem)
       auto text = value();
       if (!text) return std::nullopt;
       (word == "--listen" ? options.listen : word == "--db" ? options.db : options.settings) = *text;
-    } else if (word == "--threads" || word == "--db-pool" || word == "--clock-shift" || word == "--status") {
+    } else if (word == "--threads" || word == "--workers" || word == "--db-pool" || word == "--clock-shift" ||
+               word == "--status") {
       auto parsed = number();
       if (!parsed) return std::nullopt;
       if (word == "--clock-shift") options.clockShift = *parsed;
       else if (word == "--status") options.status = *parsed;
       else if (*parsed < 1 || *parsed > 1024) { problem = word + " must be 1 to 1024"; return std::nullopt; }
-      else (word == "--threads" ? options.threads : options.dbPool) = static_cast<size_t>(*parsed);
+      else (word == "--threads" ? options.threads : word == "--workers" ? options.workers : options.dbPool) =
+          static_cast<size_t>(*parsed);
     } else if (word.rfind("--", 0) == 0) {
       problem = "unknown option " + word;
       return std::nullopt;
@@ -137,6 +142,7 @@ int Serve(const Options& options) {
   serverOptions.dbUrl = options.db;
   serverOptions.settingsPath = options.settings;
   serverOptions.threads = options.threads;
+  serverOptions.workers = options.workers;
   serverOptions.dbPool = options.dbPool;
   serverOptions.clockShiftSeconds = options.clockShift;
   std::string error;
@@ -199,8 +205,7 @@ int main(int argc, char** argv) {
     InfoActions::LoadGameConfig(settings.gameConfigPath);
     // 2. the store
     SqlDatabase::Options dbOptions;
-    bool sqlite = options->db.rfind("sqlite:", 0) == 0;
-    dbOptions.poolSize = options->dbPool > 0 ? options->dbPool : (sqlite ? options->threads : 16);
+    dbOptions.poolSize = 1;
     dbOptions.sqliteSynchronous = settings.sqliteSynchronous;
     auto db = SqlDatabase::Open(options->db, dbOptions);
     // 3. the command

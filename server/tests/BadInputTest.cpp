@@ -33,6 +33,11 @@ TEST_P(BadInputTest, MalformedBodiesAndEnvelopesAreRefused) {
       {"playerid fractional", with("playerid", 1.5), 1},
       {"playerid negative", with("playerid", -4), 1},
       {"version text", with("version", "1.0.0"), 1},
+      {"version negative", with("version", -1), 1},
+      {"version beyond 32 bits", with("version", 2147483648LL), 1},
+      {"playerid beyond 2^53", with("playerid", 9007199254740992LL), 1},
+      {"channel with a NUL", with("channel", std::string("a\0b", 3)), 1},
+      {"action with a control character", with("action", "login\x01"), 1},
       {"unknown action", with("action", "dropTables"), 2},
       {"action with SQL", with("action", "login'; DELETE FROM players; --"), 2},
   };

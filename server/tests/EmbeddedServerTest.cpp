@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
-#include "HttpDate.h"
 #include "gwnet/EmbeddedServer.h"
 
 namespace gwnet::test {
@@ -75,12 +74,6 @@ TEST_F(EmbeddedServerTest, ABrokenSetupIsRefusedWithItsReason) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
     EXPECT_FALSE(error.empty()) << c.name;
   }
-}
-
-TEST(HttpDateTest, WritesTheDateInEnglishAndUtc) {
-  EXPECT_EQ(HttpDate(784111777), "Sun, 06 Nov 1994 08:49:37 GMT");
-  EXPECT_EQ(HttpDate(0), "Thu, 01 Jan 1970 00:00:00 GMT");
-  EXPECT_EQ(HttpDate(951782400), "Tue, 29 Feb 2000 00:00:00 GMT");
 }
 
 }  // namespace

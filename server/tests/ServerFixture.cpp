@@ -86,6 +86,15 @@ void ServerFixture::StartServer(const std::vector<std::string>& extra) {
   _server = ServerProcess::Start(args, _dir + "/server.log");
 }
 
+void ServerFixture::ChangeSettings(const Json& changes) {
+  std::ifstream in(_settingsPath);
+  Json settings = Json::parse(in);
+  settings.update(changes);
+  std::ofstream(_settingsPath) << settings.dump(2);
+  StopServer();
+  StartServer();
+}
+
 void ServerFixture::StopServer(int signal) {
   if (_server) {
     _server->Stop(signal);

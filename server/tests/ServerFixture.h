@@ -32,6 +32,8 @@ protected:
   void Upload(int64_t playerId, const std::string& key, const Json& value);
 
   void StartServer(const std::vector<std::string>& extra = {});
+  // Merges `changes` into the settings file and restarts the server on them.
+  void ChangeSettings(const Json& changes);
   void StopServer(int signal = SIGTERM);
   ServerProcess::CommandResult Command(const std::vector<std::string>& args);
   std::string ServerLog() const;

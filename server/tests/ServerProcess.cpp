@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -109,6 +110,23 @@ int ServerProcess::Stop(int signal) {
     _stopped = true;
   }
   return status;
+}
+
+bool ServerProcess::StopWithin(int signal, std::chrono::milliseconds limit) {
+  if (_stopped) {
+    return true;
+  }
+  kill(_pid, signal);
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (waitpid(_pid, nullptr, WNOHANG) == _pid) {
+      _stopped = true;
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  Stop(SIGKILL);
+  return false;
 }
 
 ServerProcess::CommandResult ServerProcess::Run(const std::vector<std::string>& args, const std::string& scratchDir) {

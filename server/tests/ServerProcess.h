@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ public:
   pid_t Pid() const { return _pid; }
   // Sends the signal and waits for the process to end; returns its wait status.
   int Stop(int signal);
+  // Sends the signal and waits at most `limit`; true when the process ended in time (it is
+  // killed otherwise).
+  bool StopWithin(int signal, std::chrono::milliseconds limit);
 
   struct CommandResult {
     int exitCode = -1;

@@ -1,5 +1,7 @@
 // "getWithdrawConfig", "withdraw", "withdrawRecord" and the operator's order review.
+#include <atomic>
 #include <regex>
+#include <thread>
 
 #include "ServerFixture.h"
 
@@ -161,6 +163,61 @@ TEST_P(WithdrawTest, OperatorMovesOrdersThroughTheirStatesAndRefusedOrdersRefund
 
   EXPECT_EQ(Command({"orders", "approve", "999999"}).exitCode, 1);
   EXPECT_EQ(Command({"orders", "launder", paidId}).exitCode, 2);
+}
+
+TEST_P(WithdrawTest, AnUploadBasedOnABalanceFromBeforeAWithdrawalKeepsTheWithdrawal) {
+  // 5000 fen, 50 withdrawn (tier 3); the game, not yet aware, credits 50 on its old 5000
+  struct Case {
+    const char* what;
+    Json base;           // null: an older client that sends no base
+    int64_t balance;     // after the upload
+    const char* ledger;  // the upload's ledger line
+  } cases[] = {
+      {"with its base", 5000, 5000, "\t4950\t5000\t+50\tupdatePlayerData +50 on a balance of 5000 that had become 4950"},
+      {"without a base", nullptr, 5050, "\t4950\t5050\t+100\tupdatePlayerData after withdraw order "},
+  };
+  for (const auto& c : cases) {
+    std::string openId = std::string("oRACE_") + (c.base.is_null() ? "OLD" : "NEW");
+    int64_t player = ReadyPlayer(5000, openId);
+    ASSERT_EQ(Withdraw(player, openId, 3)["totalcash"], 4950) << c.what;
+    Json members = {{"info", Json{{"totalcash", 5050}}.dump()}};
+    if (!c.base.is_null()) members["basecash"] = c.base;
+    Json answer = Call("updatePlayerData", player, members);
+    ASSERT_EQ(answer["ec"], 0) << c.what << ": " << answer.dump();
+    EXPECT_EQ(answer["totalcash"], c.balance) << c.what;
+    EXPECT_EQ(PlayerData(player)["totalcash"], c.balance) << c.what;
+    auto ledger = Command({"ledger", std::to_string(player)});
+    EXPECT_NE(ledger.out.find(c.ledger), std::string::npos) << c.what << ":\n" << ledger.out;
+  }
+}
+
+TEST_P(WithdrawTest, RacingWithdrawalsAndUploadsNeitherLoseNorMakeMoney) {
+  // a tier with no limits, so that every withdrawal of the race can go through
+  ChangeSettings({{"withdrawTiers", {{{"id", 9}, {"cash", 30}, {"countlimit", 0}}}}});
+  constexpr int kPairs = 100;
+  int64_t player = ReadyPlayer(10000, "oRACER");
+  // 1. one client withdraws; the other credits 50 at a time on the balance it last saw
+  std::atomic<int> withdrawn = 0;
+  std::thread withdrawals([&] {
+    for (int i = 0; i < kPairs; ++i) {
+      if (Withdraw(player, "oRACER", 9)["ec"] == 0) ++withdrawn;
+    }
+  });
+  int64_t seen = 10000;
+  int credited = 0;
+  for (int i = 0; i < kPairs; ++i) {
+    Json answer = Call("updatePlayerData", player,
+                       {{"info", Json{{"totalcash", seen + 50}}.dump()}, {"basecash", seen}});
+    ASSERT_EQ(answer["ec"], 0) << answer.dump();
+    seen = answer["totalcash"];
+    ++credited;
+  }
+  withdrawals.join();
+  // 2. what is left and what was paid out add up to what was credited
+  Json data = PlayerData(player);
+  EXPECT_EQ(withdrawn, kPairs);
+  EXPECT_EQ(data["totalpay"], 30 * withdrawn);
+  EXPECT_EQ(data["totalcash"].get<int64_t>() + data["totalpay"].get<int64_t>(), 10000 + 50 * credited);
 }
 
 GWNET_INSTANTIATE_STORES(WithdrawTest);

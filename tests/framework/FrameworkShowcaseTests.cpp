@@ -28,6 +28,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "framework/core/SingletonRegistry.h"
 #include "framework/platform/AdHelper.h"
 #include "framework/platform/AdManager.h"
@@ -64,22 +65,10 @@ class ShowcasePlainPopup : public PopupBase {
 };
 
 void BuildPanel(engine::SceneObject& root, const std::string& title, const std::string& body) {
-  auto* panel = engine::SceneObject::Create("Panel", &root);
-  auto* rt = panel->AddComponent<engine::RectTransform>();
-  rt->SetSizeDelta({600, 560});
-  panel->AddComponent<engine::Image>()->SetSprite("art/popups/panel.svg");
-  auto text = [&](const char* name, const std::string& s, float y, float size, engine::Color c) {
-    auto* o = engine::SceneObject::Create(name, panel);
-    auto* r = o->AddComponent<engine::RectTransform>();
-    r->SetSizeDelta({520, 90});
-    r->SetAnchoredPosition({0, y});
-    auto* t = o->AddComponent<engine::Text>();
-    t->SetFontSize(size);
-    t->SetColor(c);
-    t->SetText(s);
-  };
-  text("Title", title, 200, 46, engine::Color::FromRgb(0x7a3b00));
-  text("Body", body, 0, 34, engine::Color::FromRgb(0x5a4a6a));
+  engine::SceneObject* panel =
+      engine::UiKit::Picture("Panel", &root, {0, 0}, {600, 560}, "art/popups/panel.svg", engine::Color::White())->Object();
+  engine::UiKit::Label("Title", panel, {0, 200}, {520, 90}, title, 46, engine::Color::FromRgb(0x7a3b00));
+  engine::UiKit::Label("Body", panel, {0, 0}, {520, 90}, body, 34, engine::Color::FromRgb(0x5a4a6a));
 }
 
 void BuildAnimated(engine::SceneObject& root) {

@@ -23,7 +23,8 @@ public:
     int port = 0;                     // 0 takes a free port
     std::string dbUrl = "sqlite:gwnet.db";  // sqlite:PATH or postgresql://...
     std::string settingsPath;         // the server settings file (JSON)
-    size_t threads = 4;               // worker threads that run actions
+    size_t threads = 2;               // event loops: they serve the connections and answer reads
+    size_t workers = 4;               // threads for the requests that write (they wait for a commit)
     size_t dbPool = 0;                // store connections; 0: one per thread on SQLite, 16 on PostgreSQL
     int64_t clockShiftSeconds = 0;    // moves the server's clock, to try day and week changes
   };

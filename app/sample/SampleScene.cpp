@@ -5,7 +5,7 @@
 //   - an overlay canvas (720 x 1280, expand) with a gradient title, a button labelled "￥0.05"
 //     and a line of text that a routine rewrites every half second
 //   - a click sound and a quiet music loop, synthesised
-#include "tests/sample/SampleScene.h"
+#include "app/sample/SampleScene.h"
 
 #include <string>
 
@@ -24,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 
 using namespace engine;
 
@@ -66,23 +67,6 @@ class Ticker : public Component {
     }
   }
 };
-
-SceneObject* UiObject(const std::string& name, SceneObject* parent, Vec2 pos, Vec2 size) {
-  auto* o = SceneObject::Create(name, parent);
-  auto* rt = o->AddComponent<RectTransform>();
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(pos);
-  return o;
-}
-
-Text* AddText(SceneObject* o, const std::string& text, float size, Color color) {
-  auto* t = o->AddComponent<Text>();
-  t->SetFontSize(size);
-  t->SetColor(color);
-  t->SetText(text);
-  t->SetRaycastTarget(false);
-  return t;
-}
 
 void BuildSampleScene() {
   g_clicks = 0;
@@ -129,17 +113,15 @@ void BuildSampleScene() {
   scaler->SetReferenceResolution({720, 1280});
   scaler->SetScreenMatchMode(ScreenMatchMode::Expand);
 
-  auto* title = AddText(UiObject("Title", canvasObj, {0, 420}, {640, 120}), "Nimbo Blocks 方块消消乐！", 52, Color::White());
+  auto* title = UiKit::Label("Title", canvasObj, {0, 420}, {640, 120}, "Nimbo Blocks 方块消消乐！", 52, Color::White());
   title->SetGradient(Color::FromRgb(0xfff3b0), Color::FromRgb(0xff9a1f));
-  auto* status = AddText(UiObject("Status", canvasObj, {0, 300}, {640, 70}), "道具使用中...", 36, Color::White());
+  auto* status = UiKit::Label("Status", canvasObj, {0, 300}, {640, 70}, "道具使用中...", 36, Color::White());
   if (!g_still) canvasObj->AddComponent<Ticker>()->label = status;
 
-  auto* buttonObj = UiObject("Button", canvasObj, {0, -420}, {300, 100});
-  buttonObj->AddComponent<Image>()->SetSprite("art/sample/button.svg");
-  auto* button = buttonObj->AddComponent<Button>();
-  button->handlerName = "OnSampleClick";
-  AddText(UiObject("Label", buttonObj, {0, 4}, {280, 90}), "领取 ￥0.05", 40, Color::FromRgb(0x7a3b00));
-  auto* count = AddText(UiObject("Count", canvasObj, {0, -520}, {640, 60}), "点击次数：0", 30, Color::White());
+  auto* button = UiKit::MakeButton("Button", canvasObj, {0, -420}, {300, 100}, "art/sample/button.svg", Color::White(), "OnSampleClick");
+  SceneObject* buttonObj = button->Object();
+  UiKit::Label("Label", buttonObj, {0, 4}, {280, 90}, "领取 ￥0.05", 40, Color::FromRgb(0x7a3b00));
+  auto* count = UiKit::Label("Count", canvasObj, {0, -520}, {640, 60}, "点击次数：0", 30, Color::White());
   button->onClick.Add([=] {
     ++g_clicks;
     count->SetText("点击次数：" + std::to_string(g_clicks));

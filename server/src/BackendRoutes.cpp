@@ -1,0 +1,46 @@
+#include "BackendRoutes.h"
+
+#include <chrono>
+#include <optional>
+
+#include "GameBackend.h"
+#include "HttpRoutes.h"
+#include "RequestLog.h"
+#include "SqlDatabase.h"
+
+namespace gwnet {
+
+void AddBackendRoutes(HttpRoutes& routes, GameBackend& backend, SqlDatabase& db) {
+  // 1. the one action address: reads answer on the event loop, writes on a worker
+  routes.Add("POST", "/", [&backend](const HttpRequest& request) {
+    auto start = std::chrono::steady_clock::now();
+    auto run = [&backend, start](const std::string& body, bool mayWait) -> std::optional<HttpAnswer> {
+      RequestLog::Entry entry;
+      auto answer = backend.Handle(body, entry, mayWait);
+      if (!answer) {
+        return std::nullopt;
+      }
+      entry.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      RequestLog::Write(entry);
+      return HttpAnswer::Json(200, std::move(*answer));
+    };
+    if (auto answer = run(request.Body(), false)) {
+      return std::move(*answer);
+    }
+    HttpAnswer later;
+    later.later = [run, body = request.Body()] { return *run(body, true); };
+    return later;
+  });
+  // 2. health: the store answers
+  routes.Add("GET", "/healthz", [&db](const HttpRequest&) {
+    bool ok = false;
+    try {
+      ok = db.Ping();
+    } catch (const std::exception&) {
+      ok = false;
+    }
+    return HttpAnswer::Json(ok ? 200 : 503, ok ? "{\"ok\":true}" : "{\"ok\":false}");
+  });
+}
+
+}  // namespace gwnet
