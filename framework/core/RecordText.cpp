@@ -12,6 +12,14 @@ bool RecordText::ReadWith(std::string_view text,
   return read(*json, error);
 }
 
+bool RecordText::AllMembersNull(std::string_view text) {
+  std::optional<engine::Json> json = engine::ParseJson(text, nullptr);
+  if (!json || !json->is_object() || json->empty()) return false;
+  for (const auto& member : json->items())
+    if (!member.value().is_null()) return false;
+  return true;
+}
+
 std::string RecordText::WriteWith(const std::function<void(engine::Json&)>& write) {
   engine::Json out;
   write(out);

@@ -25,6 +25,10 @@ class RecordText {
     return ok;
   }
 
+  // True for the text of a JSON object that has members, every one of them null: what a damaged
+  // save leaves, not a record.
+  static bool AllMembersNull(std::string_view text);
+
   template <engine::JsonRecord R>
   static std::string Write(const R& record) {
     return WriteWith([&record](engine::Json& out) { engine::WriteJsonValue(out, record); });

@@ -14,13 +14,18 @@ void DataRoot::AddData(engine::SceneObject* data) {
 }
 
 bool DataRoot::SaveAll() {
-  // 1. Ask every active manager under the root.
+  // Every active manager under the root.
   std::vector<DataSingletonBase*> managers;
   Object()->GetComponentsInChildren(managers);
+  return Save(managers);
+}
+
+bool DataRoot::Save(const std::vector<DataSingletonBase*>& managers) {
+  // 1. Ask each active manager.
   std::vector<std::pair<std::string, std::string>> writes;
   std::vector<std::string> deletes;
   for (DataSingletonBase* manager : managers) {
-    if (!manager->IsActiveAndEnabled()) continue;
+    if (manager == nullptr || !manager->IsActiveAndEnabled()) continue;
     std::string text;
     switch (manager->PrepareAutoSave(text)) {
       case DataSingletonBase::AutoSaveStep::Write: writes.emplace_back(manager->StoreKey(), std::move(text)); break;

@@ -9,7 +9,8 @@
 //
 // Creation (first Instance(), or a manager placed in a scene waking):
 //   1. the record is loaded from the save store under DataName() (the class name of D), read into
-//      a new D by field name; with no stored copy, or one that cannot be read, `data` is Default()
+//      a new D by field name, then CheckStored; with no stored copy, or one that cannot be read
+//      (or is refused by CheckStored, or whose members are all null), `data` is Default()
 //      (see DataSingletonBase.h for what is logged and kept);
 //   2. the DataRoot adopts the manager's scene object, so it lives for the rest of the run;
 //   3. OnAwake(). OnStart() runs before its first frame.
@@ -77,8 +78,8 @@ class DataSingleton : public DataSingletonBase {
     recorded_ = this;
     // 1. The record: stored, or the defaults.
     D stored{};
-    bool loaded = LoadStored(DataName(), [&stored](std::string_view text, std::string& reason) {
-      return RecordText::Read(text, stored, &reason);
+    bool loaded = LoadStored(DataName(), [this, &stored](std::string_view text, std::string& reason) {
+      return RecordText::Read(text, stored, &reason) && CheckStored(stored, reason);
     });
     data = loaded ? std::move(stored) : Default();
     // 2. Kept for the whole run under the data root.
@@ -89,8 +90,14 @@ class DataSingleton : public DataSingletonBase {
   }
   void Start() final { OnStart(); }
 
+  // A record just read from the store: true to take it (values may be mended, each with a log
+  // line), false with a reason to treat it as unreadable. Takes it as it is unless overridden.
+  virtual bool CheckStored(D& /*record*/, std::string& /*reason*/) { return true; }
+
   bool ClearAllSet() const final { return isClearAll; }
-  std::string RecordTextForSave() const final { return RecordText::Write(data); }
+  // What a save writes, after OnPreSave: `data` unless a manager stores something else.
+  virtual D SavedRecord() const { return data; }
+  std::string RecordTextForSave() const final { return RecordText::Write(SavedRecord()); }
 
   static inline T* inst = nullptr;
   static inline bool isClearAll = false;

@@ -6,6 +6,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/store/SaveStore.h"
 #include "engine/util/Log.h"
+#include "framework/core/RecordText.h"
 
 namespace NimboFramework {
 
@@ -32,7 +33,8 @@ bool DataSingletonBase::LoadStored(const std::string& key,
   }
   // 2. Read it into the record.
   std::string reason;
-  if (read(*text, reason)) return true;
+  if (RecordText::AllMembersNull(*text)) reason = "every member is null";
+  else if (read(*text, reason)) return true;
   // 3. Unreadable: keep the text aside before anything can overwrite it.
   auto stamp = static_cast<long long>(std::floor(engine::WallClock::Now() * 1000));
   std::string asideKey = key + ".corrupt." + std::to_string(stamp);

@@ -5,7 +5,8 @@
 //
 // Loading a stored record, and what happens when it cannot be read:
 //   - no stored copy: the manager starts from its defaults, nothing is logged;
-//   - a stored copy that is not a readable record (not JSON, a member of the wrong type): the
+//   - a stored copy that is not a readable record (not JSON, a member of the wrong type, an object
+//     whose members are all null, a value its manager refuses): the
 //     manager starts from its defaults, one line is logged, and the unreadable text is kept under
 //     "<DataName>.corrupt.<Unix milliseconds>" before anything can overwrite it;
 //   - a store that cannot be read, or an unreadable copy that could not be kept aside: the manager

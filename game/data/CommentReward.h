@@ -2,6 +2,8 @@
 // CommentReward: the props granted when the player comes back from the store's review page.
 #include <cstdint>
 
+#include "game/data/GameLimits.h"
+
 namespace NimboBlocks {
 
 struct CommentReward {
@@ -14,6 +16,13 @@ struct CommentReward {
     v("refreshNum", refreshNum);
     v("bombNum", bombNum);
     v("brushNum", brushNum);
+  }
+  // Every member's range (RangeCheck, limits in GameLimits.h).
+  template <class C>
+  void CheckRanges(C& c) {
+    c("refreshNum", refreshNum, 0, kMaxPropStock);
+    c("bombNum", bombNum, 0, kMaxPropStock);
+    c("brushNum", brushNum, 0, kMaxPropStock);
   }
   bool operator==(const CommentReward&) const = default;
 };

@@ -17,6 +17,7 @@
 #include "framework/data/DataBase.h"
 #include "game/data/AdCtrl.h"
 #include "game/data/CommentReward.h"
+#include "game/data/GameLimits.h"
 #include "game/data/LevelConfig.h"
 #include "game/data/LevelSettlementConfig.h"
 #include "game/data/PropConfig.h"
@@ -46,6 +47,16 @@ struct GameConfig : NimboFramework::DataBase {
     v("levelSettlementConfig", levelSettlementConfig);
     v("levelConfigs", levelConfigs);
     v("withdrawRule", withdrawRule);
+  }
+  // Every member's range (RangeCheck, limits in GameLimits.h).
+  template <class C>
+  void CheckRanges(C& c) {
+    c.Nested("propConfig", propConfig);
+    c.Nested("commentReward", commentReward);
+    c.Nested("redConfig", redConfig);
+    c.Nested("levelSettlementConfig", levelSettlementConfig);
+    c.Require("levelConfigs", !levelConfigs.empty(), "the level table is empty; at least one level is needed");
+    c.Each("levelConfigs", levelConfigs);
   }
   bool operator==(const GameConfig&) const = default;
 };

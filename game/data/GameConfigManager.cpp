@@ -10,6 +10,7 @@
 #include "framework/platform/TrackManager.h"
 #include "game/data/DataLinks.h"
 #include "game/data/GameConfigDefault.h"
+#include "game/data/RangeCheck.h"
 
 namespace NimboBlocks {
 
@@ -20,7 +21,7 @@ void GameConfigManager::OnReceiveRemoteConfig(const engine::Json& jsonObject) {
   GameConfig received;
   std::string error;
   // 2. Refused as a whole: the current configuration stays.
-  if (!engine::FromJson(jsonObject, received, &error)) {
+  if (!engine::FromJson(jsonObject, received, &error) || !InRange(received, error)) {
     engine::LogWarn("GameConfig: the remote configuration was refused (" + error +
                     "); the current configuration (version " + data.version +
                     ") is kept. Fix the configuration on the backend; it is asked for again at the next start");
@@ -33,6 +34,16 @@ void GameConfigManager::OnReceiveRemoteConfig(const engine::Json& jsonObject) {
   // 5.
   data.DataChanged();
 }
+
+bool GameConfigManager::InRange(GameConfig& config, std::string& reason) {
+  RangeCheck check("GameConfig", RangeCheck::Mode::REFUSE);
+  config.CheckRanges(check);
+  if (!check.Refused()) return true;
+  reason = check.Reason();
+  return false;
+}
+
+bool GameConfigManager::CheckStored(GameConfig& record, std::string& reason) { return InRange(record, reason); }
 
 LevelConfig GameConfigManager::GetLevelConfig(int levelId) const { return LevelConfigOf(data, levelId); }
 

@@ -13,6 +13,8 @@
 // warning line says why. Keeping the members that did read would mix two configurations (a
 // level table from one version with reward amounts from another) that were never meant to go
 // together; a refused one is simply asked for again at the next start.
+#include <string>
+
 #include "engine/json/JsonFwd.h"
 #include "framework/data/DataSingleton.h"
 #include "game/data/GameConfig.h"
@@ -28,7 +30,8 @@ class GameConfigManager : public NimboFramework::DataSingleton<GameConfigManager
   // Takes a remote configuration (the configuration answer's `gameConfig` object):
   //   1. reads it into a new GameConfig built with its constructor: members by field name,
   //      unknown members ignored, missing fields keep the constructor's values;
-  //   2. refused (see above): nothing changes;
+  //   2. refused when a member has the wrong type or a value out of its range (an empty level
+  //      table among them), with one log line naming the member: nothing changes;
   //   3. sends the analytics user property "config_version" with the new version;
   //   4. replaces `data` with the new record as a whole;
   //   5. raises DataChanged on it.
@@ -42,7 +45,14 @@ class GameConfigManager : public NimboFramework::DataSingleton<GameConfigManager
   // The same lookup on any configuration record (the balance simulator reads a file's).
   static LevelConfig LevelConfigOf(const GameConfig& config, int levelId);
 
+  // Whether every value of `config` is in its range (GameConfig::CheckRanges); otherwise false and
+  // `reason` names the first member outside ("levelConfigs[0].maxColor: 1 is outside 2..99").
+  static bool InRange(GameConfig& config, std::string& reason);
+
  protected:
+  // A stored configuration with a value out of range is unreadable: the defaults are used and
+  // the stored copy is kept aside.
+  bool CheckStored(GameConfig& record, std::string& reason) override;
   void OnEnable() override;
   void OnDisable() override;
 };

@@ -16,6 +16,7 @@
 
 #include "framework/data/DataBase.h"
 #include "game/data/BlockSave.h"
+#include "game/data/GameLimits.h"
 #include "game/data/PropStatus.h"
 #include "game/data/PropType.h"
 
@@ -45,6 +46,18 @@ struct GameData : NimboFramework::DataBase {
     v("useBrushCnt", useBrushCnt);
     v("videoPropNum", videoPropNum);
     v("gameDuration", gameDuration);
+  }
+  // Every member's range (RangeCheck, limits in GameLimits.h).
+  template <class C>
+  void CheckRanges(C& c) {
+    c("propStatus", propStatus, PropStatus::NONE, PropStatus::BRUSH);
+    c("curScore", curScore, 0, kMaxScore);
+    c("curLevel", curLevel, 1, kMaxLevel);
+    c("useRefreshCnt", useRefreshCnt, 0, kMaxCount);
+    c("useBombCnt", useBombCnt, 0, kMaxCount);
+    c("useBrushCnt", useBrushCnt, 0, kMaxCount);
+    c("videoPropNum", videoPropNum, 0, kMaxCount);
+    c("gameDuration", gameDuration, 0.f, 1e9f);
   }
   bool operator==(const GameData&) const = default;
 };

@@ -2,16 +2,33 @@
 
 #include <optional>
 
+#include "game/data/RangeCheck.h"
 
 namespace NimboBlocks {
 
 GameData GameDataManager::Default() { return GameData{}; }
 
+bool GameDataManager::CheckStored(GameData& record, std::string& /*reason*/) {
+  RangeCheck check("GameData", RangeCheck::Mode::CLAMP);
+  record.CheckRanges(check);
+  return true;
+}
+
+GameData GameDataManager::SavedRecord() const {
+  if (_saveFresh) return GameData{};
+  return data;
+}
+
 void GameDataManager::OnPreSave() {
   // 1. Nothing to capture before the first level start.
+  _saveFresh = false;
   std::optional<PlaySnapshot> play;
   onCapturePlay.Raise(play);
   if (!play) return;
+  if (play->lost) {
+    _saveFresh = true;
+    return;
+  }
   // 2. A game that is over is stored as a fresh one.
   if (play->gameOver) {
     data = Default();

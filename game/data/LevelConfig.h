@@ -8,6 +8,8 @@
 //                further block only when a draw from [0, 1] is at most 1 - difficulty
 #include <cstdint>
 
+#include "game/data/GameLimits.h"
+
 namespace NimboBlocks {
 
 struct LevelConfig {
@@ -25,6 +27,14 @@ struct LevelConfig {
     v("targetScore", targetScore);
     v("maxColor", maxColor);
     v("difficulty", difficulty);
+  }
+  // Every member's range (RangeCheck, limits in GameLimits.h).
+  template <class C>
+  void CheckRanges(C& c) {
+    c("levelId", levelId, 1, kMaxLevel);
+    c("targetScore", targetScore, 0, kMaxScore);
+    c("maxColor", maxColor, 2, kMaxColorSetting);  // one colour would clear the board in one tap
+    c("difficulty", difficulty, 0.f, 1.f);
   }
   bool operator==(const LevelConfig&) const = default;
 };

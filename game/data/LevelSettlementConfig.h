@@ -3,6 +3,8 @@
 // max(0, rewardMax - k * unitScore); a cleared board gives perfectReward.
 #include <cstdint>
 
+#include "game/data/GameLimits.h"
+
 namespace NimboBlocks {
 
 struct LevelSettlementConfig {
@@ -15,6 +17,13 @@ struct LevelSettlementConfig {
     v("rewardMax", rewardMax);
     v("unitScore", unitScore);
     v("perfectReward", perfectReward);
+  }
+  // Every member's range (RangeCheck, limits in GameLimits.h).
+  template <class C>
+  void CheckRanges(C& c) {
+    c("rewardMax", rewardMax, 0, kMaxBonus);
+    c("unitScore", unitScore, 0, kMaxBonus);
+    c("perfectReward", perfectReward, 0, kMaxBonus);
   }
   bool operator==(const LevelSettlementConfig&) const = default;
 };

@@ -1,7 +1,13 @@
 #pragma once
-// PlaySnapshot: what the play flow holds at the moment the game is saved, as GameDataManager
-// captures it before every save.
+// PlaySnapshot: what the play flow has decided at the moment the game is saved, as GameDataManager
+// and UserDataManager take it before every save. A crush under way counts as done and collapsed,
+// a level end under way as ended, so that a save never holds a state the rules do not allow.
 //   gameOver    the game status is GAME_OVER: the saved game is reset instead of captured
+//   lost        a level end under way will end the game: the saved game is a fresh one, the live
+//               record stays as it is for the game-over report
+//   tutorialStepDone
+//               a crush under way completes the tutorial step being guided: the saved tutorial
+//               step is the next one
 //   propStatus  the selected prop (GameManager)
 //   curLevel, curScore, isNewBest
 //               the level manager's current level, score and new-best flag
@@ -17,6 +23,8 @@ namespace NimboBlocks {
 
 struct PlaySnapshot {
   bool gameOver = false;
+  bool lost = false;
+  bool tutorialStepDone = false;
   PropStatus propStatus = PropStatus::NONE;
   int32_t curLevel = 1;
   int32_t curScore = 0;

@@ -11,6 +11,8 @@
 //   videoPropMax                         grants by video allowed
 #include <cstdint>
 
+#include "game/data/GameLimits.h"
+
 namespace NimboBlocks {
 
 struct PropConfig {
@@ -39,6 +41,21 @@ struct PropConfig {
     v("videoBombNum", videoBombNum);
     v("videoBrushNum", videoBrushNum);
     v("videoPropMax", videoPropMax);
+  }
+  // Every member's range (RangeCheck, limits in GameLimits.h).
+  template <class C>
+  void CheckRanges(C& c) {
+    c("refreshNum", refreshNum, 0, kMaxPropStock);
+    c("bombNum", bombNum, 0, kMaxPropStock);
+    c("brushNum", brushNum, 0, kMaxPropStock);
+    c("refreshUseMax", refreshUseMax, 0, kMaxCount);
+    c("bombUseMax", bombUseMax, 0, kMaxCount);
+    c("brushUseMax", brushUseMax, 0, kMaxCount);
+    c("propUseMax", propUseMax, 0, kMaxCount);
+    c("videoRefreshNum", videoRefreshNum, 0, kMaxPropStock);
+    c("videoBombNum", videoBombNum, 0, kMaxPropStock);
+    c("videoBrushNum", videoBrushNum, 0, kMaxPropStock);
+    c("videoPropMax", videoPropMax, 0, kMaxCount);
   }
   bool operator==(const PropConfig&) const = default;
 };

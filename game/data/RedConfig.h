@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/data/GameLimits.h"
 #include "game/data/RedAmountConfig.h"
 
 namespace NimboBlocks {
@@ -51,6 +52,20 @@ struct RedConfig {
     v("levelRedDoubleSwitch", levelRedDoubleSwitch);
     v("levelRedPopupLevels", levelRedPopupLevels);
     v("levelRedAmountConfigs", levelRedAmountConfigs);
+  }
+  // Every member's range (RangeCheck, limits in GameLimits.h).
+  template <class C>
+  void CheckRanges(C& c) {
+    c("nuserRedAmount", nuserRedAmount, 0, kMaxAmount);
+    c("nuserTinyAmount", nuserTinyAmount, 0, kMaxAmount);
+    c("startRedCd", startRedCd, 0, kMaxSeconds);
+    c("startRedMax", startRedMax, 0, kMaxCount);
+    c.Each("startRedAmountConfigs", startRedAmountConfigs);
+    c("onlineRedCd", onlineRedCd, 0, kMaxSeconds);
+    c("onlineRedMax", onlineRedMax, 0, kMaxCount);
+    c.Each("onlineRedAmountConfigs", onlineRedAmountConfigs);
+    c.EachValue("levelRedPopupLevels", levelRedPopupLevels, 1, kMaxLevel);
+    c.Each("levelRedAmountConfigs", levelRedAmountConfigs);
   }
   bool operator==(const RedConfig&) const = default;
 };

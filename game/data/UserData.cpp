@@ -24,7 +24,7 @@ void UserData::SetPropCount(PropType type, int32_t count) {
   int32_t* field = PropField(type);
   if (field == nullptr) return;  // not a prop
   // 1-2.
-  count = std::max(count, 0);
+  count = std::clamp(count, 0, kMaxPropStock);
   if (count == *field) return;
   // 3. The change, then 4. the count, 5. the event, 6. the stock.
   GameTrack::ChangeProp(static_cast<int>(type), count - *field);
@@ -39,7 +39,7 @@ void UserData::SetPropCount(PropType type, int32_t count) {
 
 void UserData::AddProp(PropType type, int32_t delta) {
   int64_t sum = int64_t{PropCount(type)} + delta;
-  SetPropCount(type, static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX)));
+  SetPropCount(type, static_cast<int32_t>(std::clamp<int64_t>(sum, 0, kMaxPropStock)));
 }
 
 }  // namespace NimboBlocks

@@ -18,6 +18,7 @@
 #include "framework/data/DataBase.h"
 #include "framework/data/TimeValue.h"
 #include "framework/time/DateTime.h"
+#include "game/data/GameLimits.h"
 #include "game/data/PropStatus.h"
 #include "game/data/PropType.h"
 
@@ -47,7 +48,7 @@ struct UserData : NimboFramework::DataBase {
   // The stock of one prop.
   int32_t PropCount(PropType type) const;
   // Sets the stock of one prop:
-  //   1. a count below 0 counts as 0 (a stock never goes negative);
+  //   1. a count is held to 0 .. kMaxPropStock (a stock never goes negative);
   //   2. the same count as now: nothing happens;
   //   3. the change new - old goes to analytics ("prop_change");
   //   4. the count is stored;
@@ -71,6 +72,17 @@ struct UserData : NimboFramework::DataBase {
     v("onlineRedCdEnd", onlineRedCdEnd);
     v("onlineRedCount", onlineRedCount);
     v("isPopComment", isPopComment);
+  }
+  // Every member's range (RangeCheck, limits in GameLimits.h).
+  template <class C>
+  void CheckRanges(C& c) {
+    c("refresh", refresh, 0, kMaxPropStock);
+    c("bomb", bomb, 0, kMaxPropStock);
+    c("brush", brush, 0, kMaxPropStock);
+    c("bestScore", bestScore, 0, kMaxScore);
+    c("bestLevel", bestLevel, 0, kMaxLevel);
+    c("guideStep", guideStep, 1, kMaxGuideStep);
+    c("onlineRedCount.value", onlineRedCount.value, 0, kMaxCount);
   }
   bool operator==(const UserData&) const = default;
 

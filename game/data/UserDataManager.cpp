@@ -1,7 +1,12 @@
 #include "game/data/UserDataManager.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "framework/time/TimeManager.h"
 #include "game/data/DataLinks.h"
+#include "game/data/GameDataManager.h"
+#include "game/data/RangeCheck.h"
 #include "game/data/UserDataDefault.h"
 
 namespace NimboBlocks {
@@ -37,7 +42,27 @@ void UserDataManager::SetIsPopComment(bool shown) { ValueOfToday(data.isPopComme
 bool UserDataManager::IsPopCommentEnable() { return data.isComment ? false : !IsPopComment(); }
 
 void UserDataManager::OnGetPlayerData(const engine::Json& /*obj*/) {
-  if (DataLinks::gwMaxLevel) data.bestScore = DataLinks::gwMaxLevel();
+  if (!DataLinks::gwMaxLevel) return;
+  data.bestScore = DataLinks::gwMaxLevel();
+  RangeCheck check("UserData", RangeCheck::Mode::CLAMP);
+  check("bestScore", data.bestScore, 0, kMaxScore);
+}
+
+bool UserDataManager::CheckStored(UserData& record, std::string& /*reason*/) {
+  RangeCheck check("UserData", RangeCheck::Mode::CLAMP);
+  record.CheckRanges(check);
+  return true;
+}
+
+UserData UserDataManager::SavedRecord() const {
+  UserData saved = data;
+  std::optional<PlaySnapshot> play;
+  GameDataManager::Instance()->onCapturePlay.Raise(play);
+  if (!play || play->gameOver) return saved;
+  saved.bestScore = std::max(saved.bestScore, play->curScore);
+  if (!play->lost) saved.bestLevel = std::max(saved.bestLevel, play->curLevel);
+  if (play->tutorialStepDone) saved.guideStep = std::min(saved.guideStep + 1, kMaxGuideStep);
+  return saved;
 }
 
 void UserDataManager::OnEnable() { DataLinks::onGetPlayerData.Add(this, &UserDataManager::OnGetPlayerData); }

@@ -10,6 +10,7 @@
 // the value again at 0 or false. Writing first does the same day check, then sets the value, so a
 // write on a new day is kept for that day even when nothing read the value before it.
 #include <cstdint>
+#include <string>
 
 #include "engine/json/JsonFwd.h"
 #include "framework/data/DataSingleton.h"
@@ -40,6 +41,13 @@ class UserDataManager : public NimboFramework::DataSingleton<UserDataManager, Us
   void OnGetPlayerData(const engine::Json& obj);
 
  protected:
+  // Every value of a stored record is held to its range, one log line per value mended.
+  bool CheckStored(UserData& record, std::string& reason) override;
+  // The record as the game in progress has earned it (PlaySnapshot): the best score at least the
+  // saved score, the best level at least the saved level, the tutorial step after a guided crush
+  // under way. The live record is not changed, so the new-record display still comes when the
+  // score gets there.
+  UserData SavedRecord() const override;
   void OnEnable() override;
   void OnDisable() override;
 };

@@ -23,6 +23,7 @@
 #include "game/play/CrushEffect.h"
 #include "game/play/LevelEnd.h"
 #include "game/play/LevelManager.h"
+#include "game/play/PlayCapture.h"
 #include "game/play/TutorialManager.h"
 #include "game/data/GameTrack.h"
 
@@ -115,23 +116,16 @@ void GameManager::OnNoGroupLeft() {
   if (GameField* field = GameField::Instance()) field->StartRoutine(LevelEnd::Run());
 }
 
-void GameManager::CapturePlay(std::optional<PlaySnapshot>& snapshot) {
-  if (gameStatus == GameStatus::NONE) return;
-  PlaySnapshot play;
-  play.gameOver = gameStatus == GameStatus::GAME_OVER;
-  play.propStatus = propStatus;
-  play.curLevel = LevelManager::curLevel;
-  play.curScore = LevelManager::curScore;
-  play.isNewBest = LevelManager::newBest;
-  if (GameField* field = GameField::Instance()) play.cells = field->CellColors();
-  snapshot = std::move(play);
-}
+void GameManager::CapturePlay(std::optional<PlaySnapshot>& snapshot) { snapshot = PlayCapture::Take(); }
 
 // ---- level start -------------------------------------------------------------------------------
 
 void GameManager::Init() {
   // 1. No crush, no hint, no refresh lock.
   _isMatching = false;
+  _crushPending.clear();
+  _crushGuided = false;
+  LevelEnd::outcome.reset();
   _matchGuiding = false;
   _isRefreshing = false;
   _matchGuideInterval = 0;
@@ -228,9 +222,13 @@ engine::Routine GameManager::ActivateBlockAndMatch(Block* blockMatching) {
     if (b == blockMatching) return false;
     return distance(a) < distance(b);
   });
-  // 4. Block by block.
+  // 4. Block by block. Until the last is taken, a save stores the crush as done (PlayCapture).
   const int share = n * 5;
+  _crushPending = group;
+  _crushShare = share;
+  _crushGuided = TutorialGuiding();
   for (Block* block : group) {
+    std::erase(_crushPending, block);
     if (block == nullptr || !block->IsOnBoard()) continue;  // gone meanwhile: skipped without a wait
     const BlockColor color = block->color;
     const engine::Vec3 at = block->Object()->Position();
@@ -252,6 +250,7 @@ engine::Routine GameManager::ActivateBlockAndMatch(Block* blockMatching) {
   co_await engine::WaitUntil([] { return BoardReady(); });
   // 8. Done.
   _isMatching = false;
+  _crushGuided = false;
   _matchGuiding = false;
   _matchGuideInterval = 0;
   RefreshUpdate();

@@ -19,7 +19,9 @@
 //
 // A saved selection of REFRESH (saved while a refresh was refused) is restored as no selection
 // at a level start: a refresh would otherwise run before any board exists.
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -88,6 +90,13 @@ class GameManager : public NimboFramework::MonoSimpleSingleton<GameManager> {
   bool IsMatchGuiding() const { return _matchGuiding; }
   bool IsRefreshing() const { return _isRefreshing; }
   float MatchGuideInterval() const { return _matchGuideInterval; }
+
+  // ---- the crush under way, for the saved game ----
+  // The blocks of the crushed group not yet taken, and the points each one still brings.
+  const std::vector<Block*>& CrushPending() const { return _crushPending; }
+  int32_t CrushShare() const { return _crushShare; }
+  // The crush under way completes a tutorial step (its end moves the tutorial on).
+  bool CrushGuided() const { return _isMatching && _crushGuided; }
   // The saved game's play time, brought up to now.
   float GameDuration();
 
@@ -115,6 +124,9 @@ class GameManager : public NimboFramework::MonoSimpleSingleton<GameManager> {
   void FlushDuration();
 
   bool _isMatching = false;
+  std::vector<Block*> _crushPending;
+  int32_t _crushShare = 0;
+  bool _crushGuided = false;
   bool _matchGuiding = false;
   float _matchGuideInterval = 0;
   bool _isRefreshing = false;

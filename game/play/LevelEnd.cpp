@@ -3,7 +3,9 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/audio/AudioManager.h"
 #include "game/board/Block.h"
+#include "game/board/BoardRules.h"
 #include "game/board/GameField.h"
+#include "game/data/GameLimits.h"
 #include "game/data/GameConfigManager.h"
 #include "game/play/CrushEffect.h"
 #include "game/play/GameManager.h"
@@ -21,8 +23,22 @@ void ShowRemaining(int num, int reward) {
 
 }  // namespace
 
+LevelEnd::Outcome LevelEnd::Decide() {
+  const LevelSettlementConfig cfg = GameConfigManager::Instance()->data.levelSettlementConfig;
+  GameField* field = GameField::Instance();
+  const int blocks = field != nullptr ? field->ToBoard().BlockCount() : 0;
+  const int bonus = LevelEndBonus(blocks, cfg.rewardMax, cfg.unitScore, cfg.perfectReward);
+  LevelManager* level = LevelManager::Instance();
+  const int target = level != nullptr ? level->levelConfig().targetScore : 0;
+  Outcome decided;
+  decided.scoreAfter = AddScoreSafe(LevelManager::curScore, bonus);
+  decided.passed = decided.scoreAfter >= target;
+  return decided;
+}
+
 engine::Routine LevelEnd::Run() {
-  // 1. The blocks left and the bonus before deductions.
+  // 1. The blocks left and the bonus before deductions; the outcome is decided here.
+  outcome = Decide();
   GameField* field = GameField::Instance();
   int k = field != nullptr ? field->ToBoard().BlockCount() : 0;
   const LevelSettlementConfig cfg = GameConfigManager::Instance()->data.levelSettlementConfig;

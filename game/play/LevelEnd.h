@@ -17,13 +17,28 @@
 //   5. A new best score in this game: the analytics property "max_score" (and the upload of the
 //      best score to the backend).
 //   6. GAME_OVER when the score is below the level's target, otherwise LEVEL_PASS.
+#include <cstdint>
+#include <optional>
+
 #include "engine/routine/Routine.h"
 
 namespace NimboBlocks {
 
 class LevelEnd {
  public:
+  // What a level end decides the moment it starts: the score after the bonus and whether that
+  // passes the level. The countdown only shows it.
+  struct Outcome {
+    int32_t scoreAfter = 0;
+    bool passed = false;
+  };
+
   static engine::Routine Run();
+  // The outcome of a level end that starts now, from the blocks on the board, the score, the
+  // level's target and the bonus configuration.
+  static Outcome Decide();
+  // The outcome of the level end under way; set at its step 1, cleared at the next level start.
+  static inline std::optional<Outcome> outcome;
 };
 
 }  // namespace NimboBlocks

@@ -1,9 +1,13 @@
 #include "game/play/LevelManager.h"
 
+#include <algorithm>
+
 #include "framework/core/SingletonRegistry.h"
+#include "framework/data/DataRoot.h"
 #include "game/board/BoardRules.h"
 #include "game/data/GameConfigManager.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/GameLimits.h"
 #include "game/data/UserDataManager.h"
 #include "game/board/GameField.h"
 #include "game/data/GameTrack.h"
@@ -43,13 +47,13 @@ void LevelManager::InitLevelConfig() {
   if (GameField* field = GameField::Instance()) field->SetLevel(curLevel, _levelConfig);
 }
 
-int32_t LevelManager::GetLevelTarget(int32_t level) { return DefaultLevelTarget(level); }
+int32_t LevelManager::GetLevelTarget(int32_t level) { return DefaultLevelTarget(std::min(level, kMaxLevel)); }
 
 int32_t LevelManager::GetCrushScore(int32_t num) { return GroupScore(num); }
 
 void LevelManager::AddScore(int32_t add) {
   // 1. The score.
-  curScore += add;
+  curScore = AddScoreSafe(curScore, add);
   // 2. A new record.
   bool isNewRecord = false;
   UserData& user = UserDataManager::Instance()->data;
@@ -65,15 +69,16 @@ void LevelManager::AddScore(int32_t add) {
 
 void LevelManager::NextLevel() {
   // 1. The next level.
-  curLevel += 1;
+  curLevel = std::min(curLevel + 1, kMaxLevel);
   // 2. The highest level reached.
   UserData& user = UserDataManager::Instance()->data;
   if (user.bestLevel < curLevel) {
     user.bestLevel = curLevel;
     GameTrack::UpdateMaxLevel();
   }
-  // 3. The saved game, at once.
-  GameDataManager::Instance()->Save();
+  // 3. The saved game, at once, with what the player earned with it (best score and level, prop
+  //    stock) in the same transaction.
+  NimboFramework::DataRoot::Instance()->Save({GameDataManager::Instance(), UserDataManager::Instance()});
   // 4. The popups between levels.
   StartRoutine(DoPopup());
 }

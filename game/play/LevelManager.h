@@ -50,7 +50,8 @@ class LevelManager : public NimboFramework::MonoSimpleSingleton<LevelManager> {
   //   1. curLevel += 1;
   //   2. above the stored best level: stored, and the analytics property "max_level";
   //   3. the saved game is written (new level, cumulative score, record flag, selected prop and
-  //      the empty board, so that the next start plays the new level on a fresh board);
+  //      the empty board, so that the next start plays the new level on a fresh board), together
+  //      with the user data (best score, best level, prop stock) in one transaction;
   //   4. DoPopup().
   void NextLevel();
   // The level was failed: the saved game goes back to its defaults, then the game-over popup.

@@ -4,6 +4,8 @@
 // first run: a level table that ramps from 3 to 5 colours with a non-decreasing difficulty, prop
 // caps, reward tables and a withdrawal rule text.
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "framework/FrameworkTestSupport.h"
 #include "framework/core/SettingsAsset.h"
 #include "game/data/GameConfig.h"
+#include "game/data/GameConfigManager.h"
 #include "game/data/UserData.h"
 
 using namespace NimboBlocks;
@@ -77,6 +80,20 @@ int MaxOf(const std::vector<RedAmountConfig>& table) {
   int most = 0;
   for (const RedAmountConfig& band : table) most = std::max(most, band.max);
   return most;
+}
+
+TEST(DataContentTest, TheShippedAndTheReferenceBackendsConfigurationsAreInTheGamesRanges) {
+  // The game refuses a configuration with a value out of range: neither its own defaults nor
+  // what the reference backend serves may be refused.
+  GameConfig shipped = LoadShipped<GameConfig>("GameConfigDefault");
+  std::string reason;
+  EXPECT_TRUE(GameConfigManager::InRange(shipped, reason)) << reason;
+  const std::string served = std::string(NIMBO_SOURCE_ASSETS) + "/../server/config/game-config.json";
+  std::ifstream in(served);
+  ASSERT_TRUE(in) << served;
+  GameConfig backend;
+  ASSERT_TRUE(engine::FromJsonText(std::string(std::istreambuf_iterator<char>(in), {}), backend, &reason)) << reason;
+  EXPECT_TRUE(GameConfigManager::InRange(backend, reason)) << reason;
 }
 
 TEST(DataContentTest, TheShippedGameConfigurationIsCompleteAndItsLevelsRamp) {

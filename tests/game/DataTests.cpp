@@ -10,6 +10,7 @@
 //   5. user data: per-day values, prop stock, backend player data
 //   6. saved game: capture before saving
 //   7. damaged stored records
+//   8. saved values out of range
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "game/data/GameConfigDefault.h"
 #include "game/data/GameConfigManager.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/GameLimits.h"
 #include "game/data/UserDataDefault.h"
 #include "game/data/UserDataManager.h"
 #include "game/data/GameTrack.h"
@@ -207,7 +209,7 @@ TEST_F(DataTest, AStoredRecordWithoutSomeFieldsKeepsTheConstructionValuesForThem
   // Stored by an older version: only a few members.
   Store().Save("UserData", R"({"bomb": 9, "retired": 1})");
   Store().Save("GameData", R"({"curLevel": 4})");
-  Store().Save("GameConfig", R"({"version": "0.9"})");
+  Store().Save("GameConfig", R"({"version": "0.9", "levelConfigs": [{"levelId": 1, "maxColor": 3}]})");
   fwtest::LogCapture log;
   UserData user = UserDataManager::Instance()->data;
   GameData game = GameDataManager::Instance()->data;
@@ -220,7 +222,7 @@ TEST_F(DataTest, AStoredRecordWithoutSomeFieldsKeepsTheConstructionValuesForThem
   EXPECT_EQ(game.curScore, 0);
   EXPECT_EQ(config.version, "0.9");
   EXPECT_EQ(config.levelSettlementConfig, (LevelSettlementConfig{1000, 100, 2000}));
-  EXPECT_TRUE(config.levelConfigs.empty());
+  EXPECT_EQ(config.levelConfigs, (std::vector<LevelConfig>{{1, 0, 3, 0.f}}));
 }
 
 // ---- 3. level lookup ----------------------------------------------------------------------------
@@ -264,20 +266,26 @@ TEST_F(DataTest, ARemoteConfigurationReplacesTheRecordAsAWhole) {
     Json remote;
     GameConfig expected;
   };
+  // A level table is the one member a configuration must have.
+  const Json oneLevel = Json::parse(R"([{"levelId": 1, "maxColor": 3}])");
   GameConfig onlyVersion;
   onlyVersion.version = "3.0.0";
+  onlyVersion.levelConfigs = {{1, 0, 3, 0.f}};
   GameConfig full = FullConfig();
   full.version = "4.0.0";
   Json fullJson = engine::ToJson(full);
   Json withExtras = fullJson;
   withExtras["retiredSwitch"] = true;
   withExtras["redConfig"]["newBand"] = Json::array({1, 2});
-  Json withNulls = Json::parse(R"({"version": "5.0.0", "adCtrl": null, "levelConfigs": null})");
+  Json withNulls = Json::parse(
+      R"({"version": "5.0.0", "adCtrl": null, "withdrawRule": null, "levelConfigs": [{"levelId": 1, "maxColor": 3, "difficulty": null}]})");
   GameConfig nulls;
   nulls.version = "5.0.0";
+  nulls.levelConfigs = {{1, 0, 3, 0.f}};
   const Case cases[] = {
       // Nothing of the previous record stays: the switches, tables and levels are the new ones.
-      {"only a version: construction values for the rest", Json{{"version", "3.0.0"}}, onlyVersion},
+      {"only a version and a level: construction values for the rest", Json{{"version", "3.0.0"}, {"levelConfigs", oneLevel}},
+       onlyVersion},
       {"every member", fullJson, full},
       {"members that match no field are ignored", withExtras, full},
       {"null members count as missing", withNulls, nulls},
@@ -321,6 +329,29 @@ TEST_F(DataTest, ARemoteConfigurationThatCannotBeReadIsRefusedAsAWhole) {
       {"a table as an object", R"({"redConfig": {"levelRedAmountConfigs": {"min": 1}}})",
        "redConfig.levelRedAmountConfigs"},
       {"a level list of numbers", R"({"levelConfigs": [1, 2]})", "levelConfigs[0]"},
+      // Values out of their range: a board of one colour, a level without a table, a band upside down.
+      {"no colour", R"({"levelConfigs": [{"levelId": 1, "maxColor": 0}]})", "levelConfigs[0].maxColor: 0 is outside 2..99"},
+      {"one colour", R"({"levelConfigs": [{"levelId": 1, "maxColor": 3}, {"levelId": 2, "maxColor": 1}]})",
+       "levelConfigs[1].maxColor: 1 is outside"},
+      {"negative colours", R"({"levelConfigs": [{"levelId": 1, "maxColor": -3}]})", "levelConfigs[0].maxColor"},
+      {"a negative difficulty", R"({"levelConfigs": [{"levelId": 1, "maxColor": 3, "difficulty": -5}]})",
+       "levelConfigs[0].difficulty: -5 is outside 0..1"},
+      {"level 0", R"({"levelConfigs": [{"levelId": 0, "maxColor": 3}]})", "levelConfigs[0].levelId"},
+      {"a negative target", R"({"levelConfigs": [{"levelId": 1, "maxColor": 3, "targetScore": -1}]})",
+       "levelConfigs[0].targetScore"},
+      {"an empty level table", R"({"version": "9.9.9", "levelConfigs": []})", "levelConfigs: the level table is empty"},
+      {"no level table", R"({"version": "9.9.9"})", "levelConfigs: the level table is empty"},
+      {"a negative bonus", R"({"levelSettlementConfig": {"perfectReward": -2000}, "levelConfigs": [{"levelId": 1, "maxColor": 3}]})",
+       "levelSettlementConfig.perfectReward"},
+      {"a cap of 2^31-1 props", R"({"propConfig": {"videoBombNum": 2147483647}, "levelConfigs": [{"levelId": 1, "maxColor": 3}]})",
+       "propConfig.videoBombNum"},
+      {"a band with max below min",
+       R"({"redConfig": {"onlineRedAmountConfigs": [{"min": 50, "max": 10, "weight": 1}]}, "levelConfigs": [{"levelId": 1, "maxColor": 3}]})",
+       "redConfig.onlineRedAmountConfigs[0].max"},
+      {"a negative amount", R"({"redConfig": {"nuserRedAmount": -88}, "levelConfigs": [{"levelId": 1, "maxColor": 3}]})",
+       "redConfig.nuserRedAmount"},
+      {"a popup level 0", R"({"redConfig": {"levelRedPopupLevels": [3, 0]}, "levelConfigs": [{"levelId": 1, "maxColor": 3}]})",
+       "redConfig.levelRedPopupLevels[1]"},
       {"an array", R"([{"version": "9.9.9"}])", "object"},
       {"a string", R"("9.9.9")", "object"},
       {"a number", R"(42)", "object"},
@@ -346,10 +377,11 @@ TEST_F(DataTest, TheManagerTakesRemoteConfigurationsOnlyWhileEnabled) {
   GameConfigManager* manager = GameConfigManager::Instance();
   manager->data.version = "1.0.0";
   manager->Object()->SetActive(false);
-  DataLinks::onGetGameConfig.Raise(Json{{"version", "2.0.0"}});
+  const Json oneLevel = Json::parse(R"([{"levelId": 1, "maxColor": 3}])");
+  DataLinks::onGetGameConfig.Raise(Json{{"version", "2.0.0"}, {"levelConfigs", oneLevel}});
   EXPECT_EQ(manager->data.version, "1.0.0");
   manager->Object()->SetActive(true);
-  DataLinks::onGetGameConfig.Raise(Json{{"version", "3.0.0"}});
+  DataLinks::onGetGameConfig.Raise(Json{{"version", "3.0.0"}, {"levelConfigs", oneLevel}});
   EXPECT_EQ(manager->data.version, "3.0.0");
   EXPECT_EQ(DataLinks::onGetGameConfig.Count(), 1u);  // listening once, not once per enable
 }
@@ -648,6 +680,12 @@ TEST_F(DataTest, ADamagedStoredRecordGivesTheDefaultsAndOneLogLine) {
       {"GameData", R"({"blockSaves": [{"index": 1, "color": -1}]})"},
       {"GameData", R"({"curLevel": 2.5})"},
       {"GameData", R"([1, 2])"},
+      // Every member null: what a damaged write leaves, not a record of defaults.
+      {"UserData", R"({"refresh": null, "bomb": null, "bestScore": null})"},
+      {"GameData", R"({"curScore": null, "curLevel": null, "blockSaves": null})"},
+      {"GameConfig", R"({"version": null})"},
+      // A stored configuration with a value out of range.
+      {"GameConfig", R"({"levelConfigs": [{"levelId": 1, "maxColor": 1}]})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + c.stored);
@@ -661,9 +699,78 @@ TEST_F(DataTest, ADamagedStoredRecordGivesTheDefaultsAndOneLogLine) {
     EXPECT_EQ(game->data, game->Default());
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find(c.key), std::string::npos) << log.Lines()[0];
+    // The damaged copy is kept aside.
+    std::vector<std::string> aside;
+    for (const std::string& key : Store().Keys())
+      if (key.starts_with(std::string(c.key) + ".corrupt.")) aside.push_back(key);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(Store().Load(aside[0]), c.stored);
+    Store().Delete(aside[0]);
     Store().Delete(c.key);
     Relaunch();
   }
+}
+
+// ---- 8. saved values out of range ---------------------------------------------------------------
+
+TEST_F(DataTest, ASavedValueOutOfItsRangeIsClampedWithOneLogLineNamingIt) {
+  struct Case {
+    const char* key;
+    std::string stored;
+    const char* named;  // the log line's member and range
+    std::function<bool()> mended;
+  };
+  auto user = [] { return UserDataManager::Instance()->data; };
+  auto game = [] { return GameDataManager::Instance()->data; };
+  const Case cases[] = {
+      {"GameData", R"({"curLevel": 0})", "GameData.curLevel: 0 is outside 1..100000; 1 is used",
+       [&] { return game().curLevel == 1; }},
+      {"GameData", R"({"curLevel": -5, "curScore": 700})", "GameData.curLevel: -5", [&] { return game().curLevel == 1 && game().curScore == 700; }},
+      {"GameData", R"({"curLevel": 650776})", "GameData.curLevel: 650776", [&] { return game().curLevel == kMaxLevel; }},
+      {"GameData", R"({"curScore": -1000})", "GameData.curScore: -1000 is outside 0..2000000000; 0 is used",
+       [&] { return game().curScore == 0; }},
+      {"GameData", R"({"curScore": 2147483647})", "GameData.curScore: 2147483647", [&] { return game().curScore == kMaxScore; }},
+      {"GameData", R"({"propStatus": 9})", "GameData.propStatus: 9 is outside 0..3", [&] { return game().propStatus == PropStatus::NONE; }},
+      {"GameData", R"({"useBombCnt": -2})", "GameData.useBombCnt", [&] { return game().useBombCnt == 0; }},
+      {"GameData", R"({"gameDuration": -30.5})", "GameData.gameDuration", [&] { return game().gameDuration == 0.f; }},
+      {"UserData", R"({"bomb": -5, "refresh": 4})", "UserData.bomb: -5 is outside 0..9999; 0 is used",
+       [&] { return user().bomb == 0 && user().refresh == 4; }},
+      {"UserData", R"({"brush": 2147483647})", "UserData.brush: 2147483647 is outside 0..9999; 9999 is used",
+       [&] { return user().brush == kMaxPropStock; }},
+      {"UserData", R"({"guideStep": 999})", "UserData.guideStep: 999", [&] { return user().guideStep == kMaxGuideStep; }},
+      {"UserData", R"({"guideStep": 0})", "UserData.guideStep: 0", [&] { return user().guideStep == 1; }},
+      {"UserData", R"({"bestScore": -1})", "UserData.bestScore: -1", [&] { return user().bestScore == 0; }},
+      {"UserData", R"({"bestLevel": 2000000})", "UserData.bestLevel", [&] { return user().bestLevel == kMaxLevel; }},
+      {"UserData", R"({"onlineRedCount": {"key": "2026-12-23T00:00:00", "value": -3}})", "UserData.onlineRedCount.value",
+       [&] { return user().onlineRedCount.value == 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.stored);
+    Store().Save(c.key, c.stored);
+    fwtest::LogCapture log;
+    UserDataManager::Instance();
+    GameDataManager::Instance();
+    EXPECT_TRUE(c.mended());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find(c.named), std::string::npos) << log.Lines()[0];
+    Store().Delete(c.key);
+    Relaunch();
+  }
+}
+
+TEST_F(DataTest, ThePropStockAndTheBackendsBestScoreStayInTheirRanges) {
+  UserData& user = UserDataManager::Instance()->data;
+  user.SetBomb(kMaxPropStock - 1);
+  user.AddProp(PropType::BOMB, INT32_MAX);
+  EXPECT_EQ(user.bomb, kMaxPropStock);
+  user.SetRefresh(-5);
+  EXPECT_EQ(user.refresh, 0);
+  DataLinks::gwMaxLevel = [] { return -40; };
+  fwtest::LogCapture log;
+  DataLinks::onGetPlayerData.Raise(Json::object());
+  EXPECT_EQ(user.bestScore, 0);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find("UserData.bestScore: -40"), std::string::npos) << log.Lines()[0];
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 //   7. level end, pass and game over
 //   8. the tutorial
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -45,6 +47,7 @@
 #include "game/data/DataLinks.h"
 #include "game/data/GameConfigManager.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/GameLimits.h"
 #include "game/data/UserDataManager.h"
 #include "game/play/ColorSelector.h"
 #include "game/play/CrushScore.h"
@@ -220,6 +223,8 @@ struct CrushScoreCase {
   int praise;  // commentSG entry shown, -1 for none
   float x;     // local x after the clamp, from 400
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const CrushScoreCase& c, std::ostream* os) { *os << c.blocks << " blocks " << c.text; }
 
 class CrushScoreShow : public PlayFlow, public ::testing::WithParamInterface<CrushScoreCase> {};
 
@@ -473,6 +478,8 @@ struct LimitCase {
   bool selected;            // the bomb is selected
   int stockAfter;
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 
 class PropLimits : public PlayFlow, public ::testing::WithParamInterface<LimitCase> {};
 
@@ -542,6 +549,8 @@ struct LevelEndCase {
   std::vector<std::pair<int, int>> shown;  // the panel's (blocks left, bonus) in order
   GameStatus end;
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const LevelEndCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelEndBonus : public PlayFlow, public ::testing::WithParamInterface<LevelEndCase> {};
 
@@ -825,3 +834,119 @@ TEST(PlayTutorialGrid, GridTextReadsColoursAndBlueForWhatIsNoColour) {
 }
 
 }  // namespace
+
+// ---- 9. a save at any moment ---------------------------------------------------------------------
+// A pause (and so a save) can come in the middle of a crush or a level end; what is stored must be
+// a state the rules allow, and a kill right after it must bring back what was decided.
+
+namespace {
+
+template <class R>
+R StoredRecord(const std::string& key) {
+  R record;
+  std::optional<std::string> text = engine::SaveStore::Default().Load(key);
+  EXPECT_TRUE(text.has_value()) << key << " is not stored";
+  if (text) {
+    EXPECT_TRUE(NimboFramework::RecordText::Read(*text, record)) << *text;
+  }
+  return record;
+}
+
+void PauseAndResume() {
+  engine::Engine::Instance().SetPaused(true);
+  engine::Engine::Instance().SetPaused(false);
+}
+
+}  // namespace
+
+class PauseDuringACrush : public PlayFlow, public ::testing::WithParamInterface<double> {};
+
+TEST_P(PauseDuringACrush, SavesTheCrushDoneAndCollapsed) {
+  // The tapped group of four blue blocks goes; the green block above it falls, the red pair
+  // closes the two emptied columns.
+  StartWithBoard({"2...", "0..3", "0003"}, 1, 100);
+  Tap(1, 7);
+  Seconds(GetParam());
+  ASSERT_EQ(GameManager::gameStatus, GameStatus::PLAYING);
+  PauseAndResume();
+  const GameData saved = StoredRecord<GameData>("GameData");
+  EXPECT_EQ(saved.blockSaves,
+            (std::vector<BlockSave>{{49, BlockColor::RED}, {56, BlockColor::ORANGE}, {57, BlockColor::RED}}));
+  EXPECT_EQ(saved.curScore, 100 + 4 * 4 * 5);
+  EXPECT_GE(StoredRecord<UserData>("UserData").bestScore, saved.curScore);
+  // The crush goes on as it would have.
+  ASSERT_TRUE(RunUntilReady());
+  EXPECT_EQ(Rows(2), (std::vector<std::string>{".3......", "23......"}));
+  EXPECT_EQ(LevelManager::curScore, 180);
+}
+
+// Seconds after the tap: before the first block goes, between blocks, after the last, during the
+// fall, while the columns close.
+INSTANTIATE_TEST_SUITE_P(Play, PauseDuringACrush, ::testing::Values(0.0, 0.03, 0.08, 0.13, 0.18, 0.3, 0.45, 0.75),
+                         [](const auto& info) { return "At" + std::to_string(int(info.param * 100)) + "cs"; });
+
+struct PauseAtLevelEndCase {
+  const char* name;
+  std::vector<std::string> rows;
+  int level, startScore;
+  double after;  // seconds after the board has entered
+  bool passes;
+  int scoreAfter;
+};
+
+class PauseDuringTheLevelEnd : public PlayFlow, public ::testing::WithParamInterface<PauseAtLevelEndCase> {};
+
+TEST_P(PauseDuringTheLevelEnd, SavesWhatTheLevelEndDecided) {
+  const PauseAtLevelEndCase& c = GetParam();
+  GameDataManager::Instance()->data.useBombCnt = 2;
+  StartWithBoard(c.rows, c.level, c.startScore);
+  Seconds(c.after);
+  ASSERT_EQ(GameManager::gameStatus, GameStatus::LEVEL_END);
+  PauseAndResume();
+  const GameData saved = StoredRecord<GameData>("GameData");
+  const UserData user = StoredRecord<UserData>("UserData");
+  if (c.passes) {
+    // The next level on a fresh board, with the bonus; the player's records with it.
+    EXPECT_EQ(saved.curLevel, c.level + 1);
+    EXPECT_EQ(saved.curScore, c.scoreAfter);
+    EXPECT_TRUE(saved.blockSaves.empty());
+    EXPECT_EQ(user.bestLevel, c.level + 1);
+    EXPECT_EQ(user.bestScore, c.scoreAfter);
+  } else {
+    EXPECT_EQ(saved, GameData{}) << "a lost game is stored as a new one";
+    EXPECT_EQ(GameDataManager::Instance()->data.useBombCnt, 2) << "the live game keeps its counters for its report";
+  }
+  // The level end goes on as it would have.
+  ASSERT_TRUE(RunUntil([] { return GameManager::gameStatus != GameStatus::LEVEL_END; }));
+  EXPECT_EQ(GameManager::gameStatus, c.passes ? GameStatus::LEVEL_PASS : GameStatus::GAME_OVER);
+  EXPECT_EQ(LevelManager::curScore, c.scoreAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Play, PauseDuringTheLevelEnd,
+    ::testing::Values(PauseAtLevelEndCase{"PassPanelShown", {"010"}, 1, 1500, 0.5, true, 2200},
+                      PauseAtLevelEndCase{"PassCountingDown", {"010"}, 1, 1500, 1.3, true, 2200},
+                      PauseAtLevelEndCase{"PassBonusFlying", {"010"}, 1, 1500, 2.9, true, 2200},
+                      PauseAtLevelEndCase{"LostPanelShown", {"0101", "1010", "0101"}, 2, 4000, 0.5, false, 4000},
+                      PauseAtLevelEndCase{"LostCountingDown", {"0101", "1010", "0101"}, 2, 4000, 2.0, false, 4000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayFlow, APassedLevelStoresWhatThePlayerEarnedWithItInOneSave) {
+  StartWithBoard({"010"}, 1, 1500);
+  UserDataManager::Instance()->data.SetBomb(5);  // a stock changed during the level
+  ASSERT_TRUE(RunUntil([] { return GameManager::gameStatus == GameStatus::LEVEL_PASS; }));
+  // No pause: what a kill right now would leave.
+  const UserData user = StoredRecord<UserData>("UserData");
+  EXPECT_EQ(user.bestScore, 2200);
+  EXPECT_EQ(user.bestLevel, 2);
+  EXPECT_EQ(user.bomb, 5);
+  EXPECT_EQ(StoredRecord<GameData>("GameData").curScore, 2200);
+}
+
+TEST_F(PlayFlow, AScoreNearItsHighestStopsThereAndTheHighestLevelHasATarget) {
+  StartWithBoard({"0011"}, 650776, INT32_MAX - 10);
+  EXPECT_GT(PlayHeadless::target(), 0);
+  Tap(0, 7);
+  ASSERT_TRUE(RunUntilReady());
+  EXPECT_EQ(LevelManager::curScore, kMaxScore);
+}

@@ -42,6 +42,8 @@ struct MatchCase {
   int target;       // level 1's target: 0 the shipped one, or out of reach so that props come out
   bool wantsProps;
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
 
 class SimAgainstGame : public ::testing::TestWithParam<MatchCase> {
  protected:
