@@ -240,14 +240,16 @@ void GwDataManager::OnGetRankRewardData(const Json& array) {
 
 void GwDataManager::OnGetCustomData(const Json& answer) { GwDataHelper::HandleCustomData(answer); }
 
+// An empty platform value is not taken: it would replace the guest name ("游客" + id) or the
+// stored avatar with nothing and upload that.
 void GwDataManager::OnSetCustomData() {
   const std::string nickname = PlatformDataHelper::GetNickname();
-  if (nickname != data.nickname) {
+  if (!nickname.empty() && nickname != data.nickname) {
     data.nickname = nickname;
     GwHttpRequest::RequestUploadData("nickname", Json(nickname), false);
   }
   const std::string avatar = PlatformDataHelper::GetAvatarUrl();
-  if (avatar != data.avatarUrl) {
+  if (!avatar.empty() && avatar != data.avatarUrl) {
     data.avatarUrl = avatar;
     GwHttpRequest::RequestUploadData("avatarurl", Json(avatar), false);
   }

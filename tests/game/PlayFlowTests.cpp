@@ -44,7 +44,6 @@
 #include "framework/ui/GameTips.h"
 #include "game/board/Block.h"
 #include "game/board/GameField.h"
-#include "game/data/DataLinks.h"
 #include "game/data/GameConfigManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/GameLimits.h"
@@ -91,14 +90,11 @@ class PlayFlow : public gametest::GameEngineTest {
                          .useBrushCnt = [] { return PlayHeadless::useCounts().brush; },
                          .videoPropNum = [] { return PlayHeadless::videoPropNum(); },
                          .bestLevel = [] { return PlayHeadless::bestLevel(); },
-                         .bestScore = [] { return PlayHeadless::bestScore(); },
-                         .totalCash = [] { return 0; },
-                         .totalPay = [] { return 0; }});
+                         .bestScore = [] { return PlayHeadless::bestScore(); }});
   }
 
   void TearDown() override {
     GameTrack::SetFacts({});
-    DataLinks::Reset();
     CloseEngine();
   }
 

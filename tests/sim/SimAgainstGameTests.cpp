@@ -131,7 +131,7 @@ TEST_P(SimAgainstGame, SameSeedAndTapsGiveTheSameBoardAndScore) {
 
   // 2. The game from the same seed: the first board.
   support::GameProcess game({NIMBO_GAME_BINARY, "--headless", "--seed", std::to_string(seed), "--data-dir", dir + "/data",
-                             "--settings-dir", dir + "/settings", "--script", "-"},
+                             "--settings-dir", dir + "/settings", "--script", "-", "--backend", "off"},
                             dir + "/stderr.txt");
   Cmd(game, {{"cmd", "frames"}, {"n", 10}});
   Cmd(game, {{"cmd", "tapButton"}, {"handler", "OnStartGameClick"}});
