@@ -45,7 +45,6 @@
 #include "framework/time/TimeManager.h"
 #include "framework/ui/GameTips.h"
 #include "game/board/GameField.h"
-#include "game/data/DataLinks.h"
 #include "game/data/GameConfigManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/UserDataManager.h"
@@ -130,11 +129,6 @@ class RewardBackend : public gametest::GameEngineTest {
     engine::NativeBridge::Instance().SetPlugin(&plugin_);
     NimboFramework::PlatformManager::Instance()->Init(std::make_unique<NimboFramework::PlatformHelper>());
     NimboFramework::TimeManager::Initialize();
-    // The backend client's answers reach the game's records as the start-up connects them.
-    Gwnet::GwHttpResponseEvent::onGetGameConfig.Add([](const engine::Json& c) { DataLinks::onGetGameConfig.Raise(c); }, this);
-    Gwnet::GwHttpResponseEvent::onGetPlayerData.Add([](const engine::Json& d) { DataLinks::onGetPlayerData.Raise(d); }, this);
-    DataLinks::gwOpenId = [] { return Gw().openId; };
-    DataLinks::gwMaxLevel = [] { return Gw().maxLevel; };
     GameConfigManager::Instance();  // the records first, as at start-up
     UserDataManager::Instance();
     // The backend client on the server: the login and the remote configuration.
@@ -146,9 +140,6 @@ class RewardBackend : public gametest::GameEngineTest {
   void TearDown() override {
     engine::HttpClient::Instance().CancelAll();
     engine::NativeBridge::Instance().SetPlugin(nullptr);
-    Gwnet::GwHttpResponseEvent::onGetGameConfig.Remove(this);
-    Gwnet::GwHttpResponseEvent::onGetPlayerData.Remove(this);
-    DataLinks::Reset();
     LevelManager::ResetStatics();
     GameManager::ResetStatics();
     CloseEngine();

@@ -179,8 +179,6 @@ class RewardScreens : public gametest::GameEngineTest {
     NimboFramework::PlatformManager::Instance()->Init(std::make_unique<NimboFramework::PlatformHelper>());
     GameTrack::Facts facts;
     facts.curLevel = [] { return LevelManager::curLevel; };
-    facts.totalCash = [] { return Gwnet::GwDataManager::Instance()->data.totalCash; };
-    facts.totalPay = [] { return Gwnet::GwDataManager::Instance()->data.totalPay; };
     GameTrack::SetFacts(facts);
     NimboFramework::TimeManager::Initialize();
     RedConfig& red = Red();
