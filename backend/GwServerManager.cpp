@@ -213,7 +213,10 @@ engine::Routine GwServerManager::RequestRoutine(std::string body, std::string ac
   std::string text = status && !status->is_null() ? GwJsonRead::Text(*status) : std::to_string(*code);
   stats_.failed += 1;
   stats_.lastResult = "ec " + std::to_string(*code) + (status ? " status " + text : std::string());
-  if (handler) Guarded("OnFailed", [&] { handler->OnFailed(text); });
+  if (handler) {
+    handler->refusedWith = *code;
+    Guarded("OnFailed", [&] { handler->OnFailed(text); });
+  }
 }
 
 void GwServerManager::Request(const Json& requestData, std::function<void(const Json&)> success,
