@@ -23,7 +23,7 @@
 namespace NimboBlocks {
 
 void CommentPopup::FillRewardLabels(engine::Text* refresh, engine::Text* bomb, engine::Text* brush) {
-  const CommentReward& reward = GameConfigManager::Instance()->data.commentReward;
+  const CommentReward& reward = GameConfigManager::Instance().data.commentReward;
   refresh->SetText("x" + std::to_string(reward.refreshNum));
   bomb->SetText("x" + std::to_string(reward.bombNum));
   brush->SetText("x" + std::to_string(reward.brushNum));
@@ -34,16 +34,16 @@ void CommentPopup::OnEnableProc() {
   _isComment = false;
   // 1. The counts, and the prompt counts as shown today.
   FillRewardLabels(refreshLabel, bombLabel, brushLabel);
-  UserDataManager::Instance()->SetIsPopComment(true);
+  UserDataManager::Instance().SetIsPopComment(true);
 }
 
 void CommentPopup::OnClickComment() {
   // 2. To the store's review page.
   _isComment = true;
-  UserDataManager::Instance()->data.isComment = true;
+  UserDataManager::Instance().data.isComment = true;
   GameTrack::UpdateComment();
   GameTrack::GoComment();
-  NimboFramework::PlatformManager::Instance()->GoGameComment();
+  NimboFramework::PlatformManager::Instance().GoGameComment();
 }
 
 void CommentPopup::OnApplicationPause(bool paused) {
@@ -51,7 +51,7 @@ void CommentPopup::OnApplicationPause(bool paused) {
   if (paused || !_isComment || IsClosing() || !Object()->ActiveInHierarchy()) return;
   _isComment = false;
   Close();
-  NimboFramework::PopupManager::Instance()->Show<CommentRewardPopup>();
+  NimboFramework::PopupManager::Instance().Show<CommentRewardPopup>();
 }
 
 void CommentPopup::OnClickClose() {

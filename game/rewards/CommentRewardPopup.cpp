@@ -20,8 +20,8 @@ void CommentRewardPopup::OnEnableProc() {
   PopupBase::OnEnableProc();
   // 1. The counts shown, then added to the stock.
   CommentPopup::FillRewardLabels(refreshLabel, bombLabel, brushLabel);
-  const CommentReward& reward = GameConfigManager::Instance()->data.commentReward;
-  UserData& user = UserDataManager::Instance()->data;
+  const CommentReward& reward = GameConfigManager::Instance().data.commentReward;
+  UserData& user = UserDataManager::Instance().data;
   user.SetRefresh(user.Refresh() + reward.refreshNum);
   user.SetBomb(user.Bomb() + reward.bombNum);
   user.SetBrush(user.Brush() + reward.brushNum);

@@ -13,7 +13,7 @@
 namespace NimboBlocks {
 
 namespace {
-const RedConfig& Red() { return GameConfigManager::Instance()->data.redConfig; }
+const RedConfig& Red() { return GameConfigManager::Instance().data.redConfig; }
 }  // namespace
 
 void NewUserRedPopup::Init() {

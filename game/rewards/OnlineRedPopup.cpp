@@ -24,10 +24,10 @@ void OnlineRedPopup::Init() {
 void OnlineRedPopup::OnClickGetBtn() {
   ShowRewardVideo("OnlineRed", [this] {
     GameTrack::GetRed("OnlineRed", true);
-    UserDataManager* user = UserDataManager::Instance();
+    UserDataManager* user = &UserDataManager::Instance();
     user->SetOnlineRedCount(user->OnlineRedCount() + 1);
     user->data.onlineRedCdEnd =
-        NimboFramework::DateTime::DeviceNow().AddSeconds(GameConfigManager::Instance()->data.redConfig.onlineRedCd);
+        NimboFramework::DateTime::DeviceNow().AddSeconds(GameConfigManager::Instance().data.redConfig.onlineRedCd);
     CreditOnce(RedManager::Instance().GetOnlineRedAmount());
   });
 }

@@ -13,7 +13,7 @@
 
 namespace NimboBlocks {
 
-const RedConfig& RedManager::Config() { return GameConfigManager::Instance()->data.redConfig; }
+const RedConfig& RedManager::Config() { return GameConfigManager::Instance().data.redConfig; }
 
 // ---- switches ----
 
@@ -33,11 +33,11 @@ int32_t RedManager::SecondsUntil(NimboFramework::DateTime end, NimboFramework::D
 }
 
 int32_t RedManager::StartRedCd() const {
-  return SecondsUntil(UserDataManager::Instance()->data.startRedCdEnd, NimboFramework::TimeManager::Now());
+  return SecondsUntil(UserDataManager::Instance().data.startRedCdEnd, NimboFramework::TimeManager::Now());
 }
 
 int32_t RedManager::OnlineRedCd() const {
-  return SecondsUntil(UserDataManager::Instance()->data.onlineRedCdEnd, NimboFramework::TimeManager::Now());
+  return SecondsUntil(UserDataManager::Instance().data.onlineRedCdEnd, NimboFramework::TimeManager::Now());
 }
 
 int32_t RedManager::GetOnlineRedCd() const { return std::max<int32_t>(0, OnlineRedCd()); }
@@ -45,7 +45,7 @@ int32_t RedManager::GetOnlineRedCd() const { return std::max<int32_t>(0, OnlineR
 bool RedManager::IsStartRedValid() const { return Config().startRedSwitch && StartRedCd() <= 0; }
 
 bool RedManager::IsOnlineRedValid() const {
-  return OnlineRedCd() <= 0 && UserDataManager::Instance()->OnlineRedCount() < Config().onlineRedMax;
+  return OnlineRedCd() <= 0 && UserDataManager::Instance().OnlineRedCount() < Config().onlineRedMax;
 }
 
 // ---- amounts ----

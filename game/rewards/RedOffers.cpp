@@ -17,17 +17,17 @@ using NimboFramework::PopupManager;
 void RedOffers::OfferLevelStart() {
   if (!RedManager::IsRedVersion()) return;
   RedManager& red = RedManager::Instance();
-  const RedConfig& config = GameConfigManager::Instance()->data.redConfig;
+  const RedConfig& config = GameConfigManager::Instance().data.redConfig;
   // 1. The start reward of a new game.
   if (red.IsStartRedValid() && LevelManager::curLevel == 1) {
     if (!RedManager::HasAmounts(config.startRedAmountConfigs)) return;
-    if (auto* popup = PopupManager::Instance()->Show<StartRedPopup>()) popup->Init();
+    if (auto* popup = PopupManager::Instance().Show<StartRedPopup>()) popup->Init();
     return;
   }
   // 2. The level reward after a listed level.
   if (red.IsPopupLevelRed(LevelManager::curLevel - 1)) {
     if (!RedManager::HasAmounts(config.levelRedAmountConfigs)) return;
-    if (auto* popup = PopupManager::Instance()->Show<LevelRedPopup>()) popup->Init();
+    if (auto* popup = PopupManager::Instance().Show<LevelRedPopup>()) popup->Init();
   }
 }
 
@@ -37,12 +37,12 @@ void RedOffers::OfferNewUser(engine::Component* owner) {
 }
 
 void RedOffers::ShowNewUserRed() {
-  if (auto* popup = PopupManager::Instance()->Show<NewUserRedPopup>()) popup->Init();
+  if (auto* popup = PopupManager::Instance().Show<NewUserRedPopup>()) popup->Init();
 }
 
 void RedOffers::ShowComment() {
   // Without its template the wait must not hang: the level manager is released at once.
-  if (PopupManager::Instance()->Show<CommentPopup>() == nullptr) LevelManager::isPopComment = false;
+  if (PopupManager::Instance().Show<CommentPopup>() == nullptr) LevelManager::isPopComment = false;
 }
 
 }  // namespace NimboBlocks

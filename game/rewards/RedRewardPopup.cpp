@@ -26,7 +26,7 @@ void RedRewardPopup::OnEnableProc() {
 void RedRewardPopup::ShowRewardVideo(const std::string& situation, std::function<void()> reward) {
   if (_credited) return;
   const int opening = _opening;
-  NimboFramework::AdManager::Instance()->ShowVideo(situation, [this, opening, reward = std::move(reward)] {
+  NimboFramework::AdManager::Instance().ShowVideo(situation, [this, opening, reward = std::move(reward)] {
     // Only for the opening that asked, while it is open and has not paid.
     if (opening != _opening || _credited || !Object()->ActiveInHierarchy() || IsClosing()) return;
     reward();
@@ -37,7 +37,7 @@ void RedRewardPopup::ShowRewardVideo(const std::string& situation, std::function
 
 void RedRewardPopup::Credit(int32_t amount) {
   // 1. The balance, saved at once and uploaded.
-  if (Gwnet::GwDataManager* gw = Gwnet::GwDataManager::Instance()) gw->CreditCash(amount);
+  if (Gwnet::GwDataManager* gw = &Gwnet::GwDataManager::Instance()) gw->CreditCash(amount);
   // 2. The won-amount animation.
   if (UIGetRedAnim* anim = UIGetRedAnim::Instance()) anim->Show(amount);
   // 3. The balance to analytics.

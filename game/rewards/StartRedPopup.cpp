@@ -28,8 +28,8 @@ void StartRedPopup::Init() {
 void StartRedPopup::OnClickGetBtn() {
   ShowRewardVideo("StartRed", [this] {
     GameTrack::GetRed("StartRed", true);
-    UserDataManager::Instance()->data.startRedCdEnd =
-        NimboFramework::DateTime::DeviceNow().AddSeconds(GameConfigManager::Instance()->data.redConfig.startRedCd);
+    UserDataManager::Instance().data.startRedCdEnd =
+        NimboFramework::DateTime::DeviceNow().AddSeconds(GameConfigManager::Instance().data.redConfig.startRedCd);
     CreditOnce(RedManager::Instance().GetStartRedAmount());
   });
 }

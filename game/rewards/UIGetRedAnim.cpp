@@ -34,7 +34,7 @@ std::vector<int32_t> UIGetRedAnim::CountSteps(int32_t amount, float maxDuration)
 
 void UIGetRedAnim::Show(int32_t amount) {
   // 1. The sound, the amount, the envelope.
-  NimboFramework::AudioManager::Instance()->PlaySound("kRedGet");
+  NimboFramework::AudioManager::Instance().PlaySound("kRedGet");
   _amount = amount;
   _inFlight += amount;
   StopRoutine(_count);
@@ -69,7 +69,7 @@ void UIGetRedAnim::OnGetRedAnimEnd() {
 
 engine::Routine UIGetRedAnim::CoinFlight() {
   _flying = true;
-  NimboFramework::PoolManager* pool = NimboFramework::PoolManager::Instance();
+  NimboFramework::PoolManager* pool = &NimboFramework::PoolManager::Instance();
   for (int i = 0; i < kCoins; ++i) {
     // 1. A coin from the pool, at the centre of this layer.
     if (engine::SceneObject* coin = pool->CreateObject(kCoinTemplate, true, Object())) {
@@ -84,7 +84,7 @@ engine::Routine UIGetRedAnim::CoinFlight() {
                                       : coin->Position();
       // 3. Arrived: the sound, and back to the pool.
       engine::DOMove(coin, target, kCoinFlight).SetEase(engine::Ease::InQuad).OnComplete([coin] {
-        NimboFramework::AudioManager::Instance()->PlaySound("kRedCollect");
+        NimboFramework::AudioManager::Instance().PlaySound("kRedCollect");
         if (auto* po = coin->GetComponent<NimboFramework::PoolObject>()) po->Recycle();
       });
     }

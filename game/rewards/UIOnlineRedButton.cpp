@@ -30,8 +30,8 @@ void UIOnlineRedButton::OnUpdate() {
 
 void UIOnlineRedButton::OnClick() {
   RedManager& red = RedManager::Instance();
-  UserDataManager* user = UserDataManager::Instance();
-  const RedConfig& config = GameConfigManager::Instance()->data.redConfig;
+  UserDataManager* user = &UserDataManager::Instance();
+  const RedConfig& config = GameConfigManager::Instance().data.redConfig;
   // 1. The tutorial first.
   if (!user->data.isFinishTutorial) {
     NimboFramework::GameTips::PopTips("请先完成引导！");
@@ -46,7 +46,7 @@ void UIOnlineRedButton::OnClick() {
   //    pays nothing is not offered.
   if (user->OnlineRedCount() < config.onlineRedMax) {
     if (!RedManager::HasAmounts(config.onlineRedAmountConfigs)) return;
-    if (OnlineRedPopup* popup = NimboFramework::PopupManager::Instance()->Show<OnlineRedPopup>()) {
+    if (OnlineRedPopup* popup = NimboFramework::PopupManager::Instance().Show<OnlineRedPopup>()) {
       popup->Init();
       popup->SetCloseListener([this] { OnUpdate(); });
     }

@@ -21,7 +21,7 @@ namespace NimboBlocks {
 
 namespace {
 int32_t TotalCash() {
-  Gwnet::GwDataManager* gw = Gwnet::GwDataManager::Instance();
+  Gwnet::GwDataManager* gw = &Gwnet::GwDataManager::Instance();
   return gw != nullptr ? gw->data.totalCash : 0;
 }
 }  // namespace
@@ -49,12 +49,12 @@ void UIRedBalance::AddCash(int32_t amount) {
   OnUpdate();
 }
 
-void UIRedBalance::OnClickWithdrawBtn() { NimboFramework::PopupManager::Instance()->Show<WithdrawPopup>(); }
+void UIRedBalance::OnClickWithdrawBtn() { NimboFramework::PopupManager::Instance().Show<WithdrawPopup>(); }
 
-void UIRedBalance::OnEnable() { NimboFramework::UpdateManager::Instance()->AddEvent(this, &UIRedBalance::OnUpdate); }
+void UIRedBalance::OnEnable() { NimboFramework::UpdateManager::Instance().AddEvent(this, &UIRedBalance::OnUpdate); }
 
 void UIRedBalance::OnDisable() {
-  if (auto* tick = NimboFramework::UpdateManager::Instance()) tick->RemoveEvent(this, &UIRedBalance::OnUpdate);
+  if (auto* tick = NimboFramework::UpdateManager::TryInstance()) tick->RemoveEvent(this, &UIRedBalance::OnUpdate);
 }
 
 void UIRedBalance::OnStart() { OnUpdate(); }

@@ -55,7 +55,7 @@ float UIWithdrawItem::Fraction(int videoNum, int previousLimit, int limit) {
 
 void UIWithdrawItem::Init(int id) {
   _index = id;
-  GwDataManager* gw = GwDataManager::Instance();
+  GwDataManager* gw = &GwDataManager::Instance();
   _config = id >= 0 && id < static_cast<int>(gw->withdrawConfigs.size()) ? gw->withdrawConfigs[size_t(id)] : Gwnet::GwWithdrawConfig{};
   amountLabel->SetText(AmountText(_config.cash));
   RefreshButton();
@@ -64,7 +64,7 @@ void UIWithdrawItem::Init(int id) {
 
 void UIWithdrawItem::RefreshButton() {
   if (_index < 0) return;
-  const int s = GwDataManager::Instance()->GetWithdrawStatus(_index);
+  const int s = GwDataManager::Instance().GetWithdrawStatus(_index);
   withdrawBtn->SetActive(s == 1);
   withdrawGrayBtn->SetActive(s == -1);
   completeTag->SetActive(s == 0);
@@ -72,15 +72,15 @@ void UIWithdrawItem::RefreshButton() {
 
 void UIWithdrawItem::RefreshSlider() {
   if (_index < 0) return;
-  GwDataManager* gw = GwDataManager::Instance();
+  GwDataManager* gw = &GwDataManager::Instance();
   const float fraction = Fraction(gw->data.videoNum, gw->GetWithdrawVideoLimit(_index - 1), _config.videoNumLimit);
   adSlider->SetValueWithoutNotify(fraction);
   progressLabel->SetText(std::to_string(static_cast<int>(std::lround(fraction * 100))) + "%");
 }
 
 void UIWithdrawItem::OnClickGet() {
-  GwDataManager* gw = GwDataManager::Instance();
-  UserDataManager* user = UserDataManager::Instance();
+  GwDataManager* gw = &GwDataManager::Instance();
+  UserDataManager* user = &UserDataManager::Instance();
   // 1. Available and enough videos.
   if (gw->GetWithdrawStatus(_index) == 1 && gw->data.videoNum >= _config.videoNumLimit) {
     if (gw->data.loginDay < _config.loginDayLimit) {
@@ -95,7 +95,7 @@ void UIWithdrawItem::OnClickGet() {
           Gwnet::GwHttpRequest::RequestWithdraw(*id);
         }
       } else {
-        NimboFramework::PlatformManager::Instance()->Login(NimboFramework::LoginType::WECHAT);
+        NimboFramework::PlatformManager::Instance().Login(NimboFramework::LoginType::WECHAT);
       }
     } else {
       NimboFramework::GameTips::PopTips("最高分未达到" + std::to_string(_config.levelLimit) + "分");
@@ -111,7 +111,7 @@ void UIWithdrawItem::OnWithdrawSuccess(int id) {
   if (!mine || *mine != id) return;
   _sentAt = -1;
   Gwnet::GwHttpRequest::RequestPlayerData();
-  NimboFramework::PopupManager::Instance()->Show<WithdrawSuccessAnimPopup>();
+  NimboFramework::PopupManager::Instance().Show<WithdrawSuccessAnimPopup>();
   GameTrack::UpdateRedBalance();
   GameTrack::UpdateTotalPay();
   GameTrack::GetCash(id);
@@ -125,15 +125,15 @@ void UIWithdrawItem::OnRequestEnd(const std::string& text) {
 void UIWithdrawItem::OnEnable() {
   Gwnet::GwHttpResponseEvent::onWithdrawSuccess.Add(this, &UIWithdrawItem::OnWithdrawSuccess);
   Gwnet::GwServerManager::requestCallback.Add(this, &UIWithdrawItem::OnRequestEnd);
-  NimboFramework::UpdateManager::Instance()->AddEvent(this, &UIWithdrawItem::RefreshSlider);
-  NimboFramework::UpdateManager::Instance()->AddEvent(this, &UIWithdrawItem::RefreshButton);
+  NimboFramework::UpdateManager::Instance().AddEvent(this, &UIWithdrawItem::RefreshSlider);
+  NimboFramework::UpdateManager::Instance().AddEvent(this, &UIWithdrawItem::RefreshButton);
 }
 
 void UIWithdrawItem::OnDisable() {
   Gwnet::GwHttpResponseEvent::onWithdrawSuccess.Remove(this, &UIWithdrawItem::OnWithdrawSuccess);
   Gwnet::GwServerManager::requestCallback.Remove(this, &UIWithdrawItem::OnRequestEnd);
-  if (auto* tick = NimboFramework::UpdateManager::Instance()) tick->RemoveEvent(this, &UIWithdrawItem::RefreshSlider);
-  if (auto* tick = NimboFramework::UpdateManager::Instance()) tick->RemoveEvent(this, &UIWithdrawItem::RefreshButton);
+  if (auto* tick = NimboFramework::UpdateManager::TryInstance()) tick->RemoveEvent(this, &UIWithdrawItem::RefreshSlider);
+  if (auto* tick = NimboFramework::UpdateManager::TryInstance()) tick->RemoveEvent(this, &UIWithdrawItem::RefreshButton);
 }
 
 namespace {

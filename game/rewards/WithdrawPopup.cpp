@@ -42,9 +42,9 @@ void WithdrawPopup::OnEnableProc() {
   // 1. The login, the player data and the once-per-second balance.
   NimboFramework::PlatformEvent::loginEvent.Add(this, &WithdrawPopup::OnLogin);
   Gwnet::GwHttpResponseEvent::onGetPlayerData.Add(this, &WithdrawPopup::OnGetPlayerData);
-  NimboFramework::UpdateManager::Instance()->AddEvent(this, &WithdrawPopup::UpdateAmount);
+  NimboFramework::UpdateManager::Instance().AddEvent(this, &WithdrawPopup::UpdateAmount);
   // 2. The best score, which the tiers' score limits are checked against.
-  Gwnet::GwHttpRequest::RequestUploadData("maxlevel", engine::Json(UserDataManager::Instance()->data.bestScore), false);
+  Gwnet::GwHttpRequest::RequestUploadData("maxlevel", engine::Json(UserDataManager::Instance().data.bestScore), false);
   // 3.
   UpdateAmount();
   UpdateUserInfo();
@@ -56,25 +56,25 @@ void WithdrawPopup::OnEnableProc() {
 void WithdrawPopup::OnDisableProc() {
   NimboFramework::PlatformEvent::loginEvent.Remove(this, &WithdrawPopup::OnLogin);
   Gwnet::GwHttpResponseEvent::onGetPlayerData.Remove(this, &WithdrawPopup::OnGetPlayerData);
-  if (auto* tick = NimboFramework::UpdateManager::Instance()) tick->RemoveEvent(this, &WithdrawPopup::UpdateAmount);
+  if (auto* tick = NimboFramework::UpdateManager::TryInstance()) tick->RemoveEvent(this, &WithdrawPopup::UpdateAmount);
 }
 
 void WithdrawPopup::StartProc() {
   // The login is asked for without a WeChat login, except on the "OPPO" channel.
-  const bool askLogin = !UserDataManager::Instance()->isLoginWx() && NimboFramework::PlatformDataHelper::GetChannel() != "OPPO";
+  const bool askLogin = !UserDataManager::Instance().isLoginWx() && NimboFramework::PlatformDataHelper::GetChannel() != "OPPO";
   loginBtn->SetActive(askLogin);
   userInfoRoot->SetActive(!askLogin);
 }
 
 void WithdrawPopup::OnPopAnimEnd() {
-  if (GameConfigManager::Instance()->data.adCtrl.withdrawInterSwitch)
-    NimboFramework::AdManager::Instance()->ShowOptimizedInter("UI_Withdraw");
+  if (GameConfigManager::Instance().data.adCtrl.withdrawInterSwitch)
+    NimboFramework::AdManager::Instance().ShowOptimizedInter("UI_Withdraw");
 }
 
-void WithdrawPopup::UpdateAmount() { amountLabel->SetText(RedFormat::YuanSpaced(GwDataManager::Instance()->data.totalCash)); }
+void WithdrawPopup::UpdateAmount() { amountLabel->SetText(RedFormat::YuanSpaced(GwDataManager::Instance().data.totalCash)); }
 
 void WithdrawPopup::UpdateUserInfo() {
-  const Gwnet::GwUserData& user = GwDataManager::Instance()->data;
+  const Gwnet::GwUserData& user = GwDataManager::Instance().data;
   // 1. The name.
   nameLabel->SetText(user.nickname);
   // 2. The picture once loaded.
@@ -83,7 +83,7 @@ void WithdrawPopup::UpdateUserInfo() {
     return;
   }
   // 3. Otherwise loaded now; a failed load leaves the image as it is.
-  NimboFramework::WebRequestManager::Instance()->LoadTexture(user.avatarUrl, [this](const NimboFramework::WebImage& image) {
+  NimboFramework::WebRequestManager::Instance().LoadTexture(user.avatarUrl, [this](const NimboFramework::WebImage& image) {
     if (image.textureId == 0) return;
     _avatarTex = engine::Texture{image.textureId, image.width, image.height};
     avatarImage->SetTexture(_avatarTex);
@@ -91,7 +91,7 @@ void WithdrawPopup::UpdateUserInfo() {
 }
 
 void WithdrawPopup::UpdateItems() {
-  const size_t tiers = GwDataManager::Instance()->withdrawConfigs.size();
+  const size_t tiers = GwDataManager::Instance().withdrawConfigs.size();
   // 1. The same number of tiers: the items stay, filled again from the fresh tiers.
   if (tiers == _items.size()) {
     for (size_t id = 0; id < tiers; ++id) _items[id]->Init(static_cast<int>(id));
@@ -119,7 +119,7 @@ void WithdrawPopup::OnGetPlayerData(const engine::Json& /*obj*/) {
 
 void WithdrawPopup::OnLogin(NimboFramework::LoginType t, const std::string& openId) {
   if (t != NimboFramework::LoginType::WECHAT) return;
-  GwDataManager::Instance()->data.openId = openId;
+  GwDataManager::Instance().data.openId = openId;
   Gwnet::GwHttpRequest::RequestBindWx();
   loginBtn->SetActive(false);
   userInfoRoot->SetActive(true);
@@ -127,11 +127,11 @@ void WithdrawPopup::OnLogin(NimboFramework::LoginType t, const std::string& open
   UpdateUserInfo();
 }
 
-void WithdrawPopup::OnClickLogin() { NimboFramework::PlatformManager::Instance()->Login(NimboFramework::LoginType::WECHAT); }
+void WithdrawPopup::OnClickLogin() { NimboFramework::PlatformManager::Instance().Login(NimboFramework::LoginType::WECHAT); }
 
-void WithdrawPopup::OnClickRule() { NimboFramework::PopupManager::Instance()->Show<WithdrawRulePopup>(); }
+void WithdrawPopup::OnClickRule() { NimboFramework::PopupManager::Instance().Show<WithdrawRulePopup>(); }
 
-void WithdrawPopup::OnClickRecord() { NimboFramework::PopupManager::Instance()->Show<WithdrawRecordPopup>(); }
+void WithdrawPopup::OnClickRecord() { NimboFramework::PopupManager::Instance().Show<WithdrawRecordPopup>(); }
 
 namespace {
 

@@ -38,14 +38,14 @@ void WithdrawRecordPopup::OnEnableProc() {
 void WithdrawRecordPopup::OnDisableProc() { GwDataManager::onWithdrawRecords.Remove(this, &WithdrawRecordPopup::UpdateItems); }
 
 void WithdrawRecordPopup::UpdateLabels() {
-  const Gwnet::GwUserData& user = GwDataManager::Instance()->data;
+  const Gwnet::GwUserData& user = GwDataManager::Instance().data;
   nicknameLabel->SetText(user.nickname);
   pidLabel->SetText(NimboFramework::PlatformDataHelper::GetPid());
   playerIdLabel->SetText(std::to_string(user.playerId));
 }
 
 void WithdrawRecordPopup::UpdateItems() {
-  const auto& records = GwDataManager::Instance()->withdrawRecords;
+  const auto& records = GwDataManager::Instance().withdrawRecords;
   emptyLabel->Object()->SetActive(records.empty());
   // The same number of records: the items are filled again (a status may have moved on).
   if (records.size() == _items.size()) {

@@ -15,7 +15,7 @@ namespace NimboBlocks {
 
 void WithdrawRulePopup::OnEnableProc() {
   PopupBase::OnEnableProc();
-  contentLabel->SetText(GameConfigManager::Instance()->data.withdrawRule);
+  contentLabel->SetText(GameConfigManager::Instance().data.withdrawRule);
 }
 
 namespace {

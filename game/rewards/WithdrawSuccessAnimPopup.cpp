@@ -19,7 +19,7 @@ namespace NimboBlocks {
 
 void WithdrawSuccessAnimPopup::OnEnableProc() {
   PopupBase::OnEnableProc();
-  NimboFramework::AudioManager::Instance()->PlaySound("kRedGet");
+  NimboFramework::AudioManager::Instance().PlaySound("kRedGet");
   StartRoutine(Timeline());
 }
 

@@ -161,7 +161,7 @@ Json GameDriver::Dump() {
   j["board"] = field != nullptr ? Json(field->DumpBoard()) : Json::array();
   j["groups"] = field != nullptr ? Json(field->LastGroupSizes()) : Json::array();
   j["hint"] = field != nullptr ? Json(field->HintCells()) : Json::array();
-  j["popups"] = NimboFramework::PopupManager::Instance()->OpenPopupNames();
+  j["popups"] = NimboFramework::PopupManager::Instance().OpenPopupNames();
   j["toasts"] = NimboFramework::GameTips::RecentTexts();
   const PlayHeadless::Stock stock = PlayHeadless::stock();
   j["stock"] = {{"refresh", stock.refresh}, {"bomb", stock.bomb}, {"brush", stock.brush}};
@@ -172,15 +172,15 @@ Json GameDriver::Dump() {
   const PlayHeadless::Tutorial t = PlayHeadless::tutorial();
   j["tutorial"] = {{"guiding", t.guiding}, {"step", t.step}, {"finished", t.finished}};
   j["colorSelector"] = {{"shown", PlayHeadless::colorSelectorShown()}, {"cell", PlayHeadless::colorSelectorCell()}};
-  j["version"] = GameConfigManager::Instance()->data.version;
+  j["version"] = GameConfigManager::Instance().data.version;
   // The cash rewards: the balance in fen, the waits in seconds, today's online count.
-  Gwnet::GwDataManager* gw = Gwnet::GwDataManager::Instance();
+  Gwnet::GwDataManager* gw = &Gwnet::GwDataManager::Instance();
   RedManager& red = RedManager::Instance();
   j["red"] = {{"totalCash", gw != nullptr ? gw->data.totalCash : 0},
               {"cashUnsent", gw != nullptr && gw->data.cashUnsent},
               {"startRedCd", red.StartRedCd() > 0 ? red.StartRedCd() : 0},
               {"onlineRedCd", red.GetOnlineRedCd()},
-              {"onlineRedCount", UserDataManager::Instance()->OnlineRedCount()}};
+              {"onlineRedCount", UserDataManager::Instance().OnlineRedCount()}};
   return j;
 }
 

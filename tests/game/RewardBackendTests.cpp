@@ -127,7 +127,7 @@ class RewardBackend : public gametest::GameEngineTest {
     server_ = std::make_unique<testsupport::GwnetServerProcess>(dir_);
     ASSERT_TRUE(server_->Running()) << "see " << dir_ << "/gwnet.log";
     engine::NativeBridge::Instance().SetPlugin(&plugin_);
-    NimboFramework::PlatformManager::Instance()->Init(std::make_unique<NimboFramework::PlatformHelper>());
+    NimboFramework::PlatformManager::Instance().Init(std::make_unique<NimboFramework::PlatformHelper>());
     NimboFramework::TimeManager::Initialize();
     GameConfigManager::Instance();  // the records first, as at start-up
     UserDataManager::Instance();
@@ -159,9 +159,9 @@ class RewardBackend : public gametest::GameEngineTest {
     }
     return done();
   }
-  static Gwnet::GwUserData& Gw() { return Gwnet::GwDataManager::Instance()->data; }
-  static RedConfig& Red() { return GameConfigManager::Instance()->data.redConfig; }
-  static std::vector<std::string> Popups() { return PopupManager::Instance()->OpenPopupNames(); }
+  static Gwnet::GwUserData& Gw() { return Gwnet::GwDataManager::Instance().data; }
+  static RedConfig& Red() { return GameConfigManager::Instance().data.redConfig; }
+  static std::vector<std::string> Popups() { return PopupManager::Instance().OpenPopupNames(); }
   static bool Open(const std::string& name) {
     auto open = Popups();
     return std::find(open.begin(), open.end(), name) != open.end();
@@ -180,7 +180,7 @@ class RewardBackend : public gametest::GameEngineTest {
     Frame();
   }
   static void Press(const std::string& handler) { Press(engine::Button::FindVisible(handler)); }
-  static void VideoEnd() { NimboFramework::AdManager::Instance()->OnAdShowEnd("Video"); }
+  static void VideoEnd() { NimboFramework::AdManager::Instance().OnAdShowEnd("Video"); }
   int64_t ServerCash() const {
     return ServerInt(DbPath(), "SELECT totalcash FROM players WHERE id = " + std::to_string(Gw().playerId));
   }
@@ -230,7 +230,7 @@ TEST_F(RewardBackend, TheTutorialsNewUserRewardThenTheStartRewardWithinItsWaitTh
   if (HasFatalFailure()) return;
   ASSERT_TRUE(RunUntil([] { return Open("NewUserRedPopup"); }));
   Seconds(0.5);
-  auto* popup = PopupManager::Instance()->Show<NewUserRedPopup>();
+  auto* popup = PopupManager::Instance().Show<NewUserRedPopup>();
   EXPECT_EQ(popup->amountLabel->GetText(), "0.88元");
   EXPECT_EQ(popup->normalLabel->GetText(), "只领0.18元");
   // 2. The double button's video, reported twice at its end: paid once.
@@ -262,10 +262,10 @@ TEST_F(RewardBackend, TheTutorialsNewUserRewardThenTheStartRewardWithinItsWaitTh
   EXPECT_TRUE(Popups().empty()) << "within startRedCd (300 s) no start reward";
 
   // 5. Level 3 after the listed level 2: the level reward, the same amount without a video.
-  GameDataManager::Instance()->data.curLevel = 3;
+  GameDataManager::Instance().data.curLevel = 3;
   GameManager::Instance()->Init();
   ASSERT_TRUE(RunUntil([] { return Open("LevelRedPopup"); }));
-  auto* level = PopupManager::Instance()->Show<LevelRedPopup>();
+  auto* level = PopupManager::Instance().Show<LevelRedPopup>();
   const int32_t drawn = level->Amount();
   EXPECT_GE(drawn, 3);
   Seconds(2.1);
@@ -299,7 +299,7 @@ TEST_F(RewardBackend, ACreditWhoseUploadGotNoAnswerSurvivesAQuitAndReachesTheBac
 
 TEST_F(RewardBackend, AWithdrawalTappedTwiceIsOneOrderWhichTheOperatorPaysAndTheHistoryShowsPaid) {
   // The first tier (30 fen: 1 login day, 3 videos, best score 1000) within reach.
-  UserDataManager::Instance()->data.isFinishTutorial = true;
+  UserDataManager::Instance().data.isFinishTutorial = true;
   LoadGameScene();
   ASSERT_TRUE(RunUntil([] { return Settled() && !Open("BeginPopup"); }));
   for (int i = 0; i < 3; ++i) Gwnet::GwHttpRequest::RequestUploadVideoEvent();
@@ -308,18 +308,18 @@ TEST_F(RewardBackend, AWithdrawalTappedTwiceIsOneOrderWhichTheOperatorPaysAndThe
   }));
   Gwnet::GwHttpRequest::RequestPlayerData();
   ASSERT_TRUE(RunUntil([] { return Gw().videoNum == 3 && Gw().loginDay >= 1; }));
-  ASSERT_FALSE(Gwnet::GwDataManager::Instance()->withdrawConfigs.empty());
+  ASSERT_FALSE(Gwnet::GwDataManager::Instance().withdrawConfigs.empty());
   // The best score the backend keeps came with the player data; this player has 1000 (the
   // withdrawal popup uploads it). The client believes in 88 fen the server does not have yet.
-  UserDataManager::Instance()->data.bestScore = 1000;
+  UserDataManager::Instance().data.bestScore = 1000;
   Gw().totalCash = 88;
-  for (const std::string& name : Popups()) PopupManager::Instance()->CloseDialog(name);
+  for (const std::string& name : Popups()) PopupManager::Instance().CloseDialog(name);
   Seconds(0.6);
 
   // The withdrawal popup: the WeChat login binds the open id.
   Press("OnClickWithdrawBtn");
   Seconds(0.6);
-  auto* withdraw = PopupManager::Instance()->Show<WithdrawPopup>();
+  auto* withdraw = PopupManager::Instance().Show<WithdrawPopup>();
   ASSERT_FALSE(withdraw->Items().empty());
   EXPECT_EQ(withdraw->amountLabel->GetText(), " 0.88元");
   NimboFramework::PlatformEvent::loginEvent.Raise(NimboFramework::LoginType::WECHAT, "wx-e2e-open-id");
@@ -342,7 +342,7 @@ TEST_F(RewardBackend, AWithdrawalTappedTwiceIsOneOrderWhichTheOperatorPaysAndThe
   EXPECT_EQ(ServerInt(DbPath(), "SELECT COUNT(*) FROM orders"), 0);
   EXPECT_FALSE(Open("WithdrawSuccessAnimPopup"));
   // The 88 fen reach the server.
-  Gwnet::GwDataManager::Instance()->UploadCash();
+  Gwnet::GwDataManager::Instance().UploadCash();
   ASSERT_TRUE(RunUntil([this] { return ServerCash() == 88; }));
 
   // Two quick taps on the first tier: one order.
@@ -365,7 +365,7 @@ TEST_F(RewardBackend, AWithdrawalTappedTwiceIsOneOrderWhichTheOperatorPaysAndThe
 
   // The history shows it paid.
   Press("OnClickRecord");
-  auto* record = PopupManager::Instance()->Show<WithdrawRecordPopup>();
+  auto* record = PopupManager::Instance().Show<WithdrawRecordPopup>();
   ASSERT_TRUE(RunUntil([record] { return record->Items().size() == 1; }));
   ASSERT_TRUE(RunUntil([record] { return record->Items()[0]->statusLabel->GetText() == "支付完成"; }));
   EXPECT_EQ(record->Items()[0]->amountLabel->GetText(), "0.3元");

@@ -38,8 +38,8 @@ class RewardRulesTest : public fwtest::FrameworkTest {
     Frame();
     engine::Random::Global().Seed(12);
   }
-  RedConfig& Red() { return GameConfigManager::Instance()->data.redConfig; }
-  UserData& User() { return UserDataManager::Instance()->data; }
+  RedConfig& Red() { return GameConfigManager::Instance().data.redConfig; }
+  UserData& User() { return UserDataManager::Instance().data; }
   // Moves the device clock on and lets the time service read it.
   void ClockForward(double seconds) {
     engine::WallClock::AddOffset(seconds);
@@ -163,7 +163,7 @@ TEST_F(RewardRulesTest, TheOnlineWaitNeverReadsBelowZeroThroughGetOnlineRedCd) {
 
 TEST_F(RewardRulesTest, TheOnlineRewardStopsAtTheDailyCapWhateverTheWaitAndComesBackNextDay) {
   RedManager& red = RedManager::Instance();
-  UserDataManager* user = UserDataManager::Instance();
+  UserDataManager* user = &UserDataManager::Instance();
   Red().onlineRedMax = 3;
   struct Case {
     int takenToday;

@@ -176,7 +176,7 @@ class RewardScreens : public gametest::GameEngineTest {
     if (HasFatalFailure()) return;
     engine::NativeBridge::Instance().SetPlugin(&plugin);
     NimboFramework::TrackManager::Instance().Init(std::make_unique<RecordingTrack>(tracked));
-    NimboFramework::PlatformManager::Instance()->Init(std::make_unique<NimboFramework::PlatformHelper>());
+    NimboFramework::PlatformManager::Instance().Init(std::make_unique<NimboFramework::PlatformHelper>());
     GameTrack::Facts facts;
     facts.curLevel = [] { return LevelManager::curLevel; };
     GameTrack::SetFacts(facts);
@@ -194,7 +194,7 @@ class RewardScreens : public gametest::GameEngineTest {
     red.levelRedSwitch = true;
     red.levelRedPopupLevels = {3, 4};
     red.levelRedAmountConfigs = {{12, 12, 1}, {5, 99, 0}};
-    UserDataManager::Instance()->data.isFinishTutorial = true;
+    UserDataManager::Instance().data.isFinishTutorial = true;
     GameScene::Register();
     // The level's start: the start popup has closed and the board has entered; with the start
     // reward off, nothing is offered.
@@ -218,9 +218,9 @@ class RewardScreens : public gametest::GameEngineTest {
     for (int i = 0; i < n; ++i) Frame();
   }
   static void Seconds(double s) { Frames(static_cast<int>(std::ceil(s / kFrame))); }
-  static RedConfig& Red() { return GameConfigManager::Instance()->data.redConfig; }
-  static int32_t Cash() { return Gwnet::GwDataManager::Instance()->data.totalCash; }
-  static std::vector<std::string> Popups() { return PopupManager::Instance()->OpenPopupNames(); }
+  static RedConfig& Red() { return GameConfigManager::Instance().data.redConfig; }
+  static int32_t Cash() { return Gwnet::GwDataManager::Instance().data.totalCash; }
+  static std::vector<std::string> Popups() { return PopupManager::Instance().OpenPopupNames(); }
   // Presses the visible button with this press handler through the pointer path.
   static void Press(const std::string& handler) {
     engine::Button* button = engine::Button::FindVisible(handler);
@@ -232,8 +232,8 @@ class RewardScreens : public gametest::GameEngineTest {
     engine::Input::Instance().PushPointer(engine::PointerPhase::Up, *p);
     Frame();
   }
-  static void VideoEnd() { NimboFramework::AdManager::Instance()->OnAdShowEnd("Video"); }
-  static void VideoClose() { NimboFramework::AdManager::Instance()->OnAdClose("Video"); }
+  static void VideoEnd() { NimboFramework::AdManager::Instance().OnAdShowEnd("Video"); }
+  static void VideoClose() { NimboFramework::AdManager::Instance().OnAdClose("Video"); }
   int Tracked(const std::string& part) const {
     int n = 0;
     for (auto& t : tracked) n += t.find(part) != std::string::npos;
@@ -252,7 +252,7 @@ class RewardScreens : public gametest::GameEngineTest {
 // ---- 3. reward popups ---------------------------------------------------------------------------
 
 TEST_F(RewardScreens, TheNewUserRewardShowsBothAmountsAndItsPlainButtonPaysTheSmallOne) {
-  auto* popup = PopupManager::Instance()->Show<NewUserRedPopup>();
+  auto* popup = PopupManager::Instance().Show<NewUserRedPopup>();
   ASSERT_NE(popup, nullptr);
   popup->Init();
   Seconds(0.5);
@@ -266,7 +266,7 @@ TEST_F(RewardScreens, TheNewUserRewardShowsBothAmountsAndItsPlainButtonPaysTheSm
   EXPECT_EQ(Tracked(R"({"red_balance":30})"), 1);
   Seconds(0.6);
   EXPECT_TRUE(Popups().empty());
-  EXPECT_TRUE(Gwnet::GwDataManager::Instance()->data.cashUnsent) << "kept for the upload at the next start";
+  EXPECT_TRUE(Gwnet::GwDataManager::Instance().data.cashUnsent) << "kept for the upload at the next start";
 }
 
 TEST_F(RewardScreens, AVideoRewardIsPaidOnceWhateverTheTapsAndTheEndReports) {
@@ -285,8 +285,8 @@ TEST_F(RewardScreens, AVideoRewardIsPaidOnceWhateverTheTapsAndTheEndReports) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Gwnet::GwDataManager::Instance()->data.totalCash = 0;
-    auto* popup = PopupManager::Instance()->Show<NewUserRedPopup>();
+    Gwnet::GwDataManager::Instance().data.totalCash = 0;
+    auto* popup = PopupManager::Instance().Show<NewUserRedPopup>();
     ASSERT_NE(popup, nullptr);
     popup->Init();
     Seconds(0.5);
@@ -306,8 +306,8 @@ TEST_F(RewardScreens, TheLevelRewardPaysTheAmountDrawnAtOpeningOnEitherPathAndSh
   for (bool video : {true, false}) {
     SCOPED_TRACE(video ? "video" : "plain");
     tracked.clear();
-    Gwnet::GwDataManager::Instance()->data.totalCash = 0;
-    auto* popup = PopupManager::Instance()->Show<LevelRedPopup>();
+    Gwnet::GwDataManager::Instance().data.totalCash = 0;
+    auto* popup = PopupManager::Instance().Show<LevelRedPopup>();
     ASSERT_NE(popup, nullptr);
     popup->Init();
     EXPECT_EQ(popup->amountLabel->GetText(), "0.99元") << "the most the table can pay";
@@ -328,7 +328,7 @@ TEST_F(RewardScreens, TheLevelRewardPaysTheAmountDrawnAtOpeningOnEitherPathAndSh
 }
 
 TEST_F(RewardScreens, TheStartRewardStartsItsWaitOnlyWhenTakenAndItsCloseLinkComesLate) {
-  auto* popup = PopupManager::Instance()->Show<StartRedPopup>();
+  auto* popup = PopupManager::Instance().Show<StartRedPopup>();
   ASSERT_NE(popup, nullptr);
   popup->Init();
   EXPECT_EQ(popup->amountMaxLabel->GetText(), "0.7元");
@@ -339,7 +339,7 @@ TEST_F(RewardScreens, TheStartRewardStartsItsWaitOnlyWhenTakenAndItsCloseLinkCom
   Seconds(0.6);
   EXPECT_EQ(Cash(), 0);
   EXPECT_TRUE(RedManager::Instance().IsStartRedValid()) << "closing starts no wait";
-  popup = PopupManager::Instance()->Show<StartRedPopup>();
+  popup = PopupManager::Instance().Show<StartRedPopup>();
   popup->Init();
   Seconds(0.5);
   Press("OnClickGetBtn");
@@ -352,7 +352,7 @@ TEST_F(RewardScreens, TheStartRewardStartsItsWaitOnlyWhenTakenAndItsCloseLinkCom
 // ---- 4. online button, balance and the won-amount animation -----------------------------------
 
 TEST_F(RewardScreens, TheOnlineButtonChecksTheTutorialTheWaitAndTheDailyCapInThatOrder) {
-  UserDataManager* user = UserDataManager::Instance();
+  UserDataManager* user = &UserDataManager::Instance();
   UserData& data = user->data;
   struct Case {
     const char* name;
@@ -403,7 +403,7 @@ TEST_F(RewardScreens, TheCoinsFlyToTheBalanceWhichThenFlashesTheAmountAndShowsTh
   UIGetRedAnim* anim = UIGetRedAnim::Instance();
   ASSERT_NE(balance, nullptr);
   ASSERT_NE(anim, nullptr);
-  Gwnet::GwDataManager::Instance()->data.totalCash = 250;
+  Gwnet::GwDataManager::Instance().data.totalCash = 250;
   Seconds(1.1);
   EXPECT_EQ(balance->balanceLabel->GetText(), "2.5");
   RedRewardPopup::Credit(600);
@@ -431,16 +431,16 @@ TEST_F(RewardScreens, TheCoinsFlyToTheBalanceWhichThenFlashesTheAmountAndShowsTh
 // ---- 5. review prompt ---------------------------------------------------------------------------
 
 TEST_F(RewardScreens, ComingBackFromTheStoreGrantsTheCommentRewardOnceAndReleasesTheLevelManager) {
-  GameConfigManager::Instance()->data.commentReward = {2, 1, 3};
-  UserData& user = UserDataManager::Instance()->data;
+  GameConfigManager::Instance().data.commentReward = {2, 1, 3};
+  UserData& user = UserDataManager::Instance().data;
   const int refresh = user.Refresh(), bomb = user.Bomb(), brush = user.Brush();
   LevelManager::isPopComment = true;
-  auto* popup = PopupManager::Instance()->Show<CommentPopup>();
+  auto* popup = PopupManager::Instance().Show<CommentPopup>();
   ASSERT_NE(popup, nullptr);
   Seconds(0.5);
   EXPECT_EQ(popup->refreshLabel->GetText(), "x2");
   EXPECT_EQ(popup->brushLabel->GetText(), "x3");
-  EXPECT_FALSE(UserDataManager::Instance()->IsPopCommentEnable()) << "shown today";
+  EXPECT_FALSE(UserDataManager::Instance().IsPopCommentEnable()) << "shown today";
   // A pause and return before the review button grants nothing.
   engine::Engine::Instance().SetPaused(true);
   engine::Engine::Instance().SetPaused(false);
@@ -472,7 +472,7 @@ class WithdrawScreens : public RewardScreens {
  protected:
   void SetUp() override {
     RewardScreens::SetUp();
-    Gwnet::GwDataManager* gw = Gwnet::GwDataManager::Instance();
+    Gwnet::GwDataManager* gw = &Gwnet::GwDataManager::Instance();
     gw->withdrawConfigs = {{"1", 30, 2, 3, 1000}, {"2", 100, 1, 8, 0}, {"3", 500, 1, 20, 0}};
     gw->data.videoNum = 5;
     gw->data.loginDay = 1;
@@ -482,7 +482,7 @@ class WithdrawScreens : public RewardScreens {
   WithdrawPopup* OpenWithdraw() {
     Press("OnClickWithdrawBtn");
     Seconds(0.5);
-    auto* popup = PopupManager::Instance()->Show<WithdrawPopup>();
+    auto* popup = PopupManager::Instance().Show<WithdrawPopup>();
     EXPECT_NE(popup, nullptr);
     return popup;
   }
@@ -514,8 +514,8 @@ TEST_F(WithdrawScreens, ThePopupShowsTheBalanceAndOneBarPerTierKeptAcrossOpening
 TEST_F(WithdrawScreens, ATapChecksVideosThenLoginDaysThenTheBestScoreThenTheWeChatLogin) {
   WithdrawPopup* popup = OpenWithdraw();
   ASSERT_NE(popup, nullptr);
-  Gwnet::GwDataManager* gw = Gwnet::GwDataManager::Instance();
-  UserData& user = UserDataManager::Instance()->data;
+  Gwnet::GwDataManager* gw = &Gwnet::GwDataManager::Instance();
+  UserData& user = UserDataManager::Instance().data;
   struct Case {
     const char* name;
     size_t tier;
@@ -549,9 +549,9 @@ TEST_F(WithdrawScreens, ATapChecksVideosThenLoginDaysThenTheBestScoreThenTheWeCh
 }
 
 TEST_F(WithdrawScreens, TheHistoryShowsEachOrdersAmountTimeAndStatusAndFollowsAStatusChange) {
-  Gwnet::GwDataManager* gw = Gwnet::GwDataManager::Instance();
+  Gwnet::GwDataManager* gw = &Gwnet::GwDataManager::Instance();
   gw->withdrawRecords = {{7, 0, "", 30, 0, "2026-12-24 10:00:00"}, {8, 7, "", 100, 0, "2026-12-23 09:30:00"}};
-  auto* popup = PopupManager::Instance()->Show<WithdrawRecordPopup>();
+  auto* popup = PopupManager::Instance().Show<WithdrawRecordPopup>();
   ASSERT_NE(popup, nullptr);
   Seconds(0.5);
   ASSERT_EQ(popup->Items().size(), 2u);
@@ -586,27 +586,27 @@ class RewardShots : public WithdrawScreens {
   }
   template <class T>
   T* OpenAndWait() {
-    T* popup = PopupManager::Instance()->Show<T>();
+    T* popup = PopupManager::Instance().Show<T>();
     EXPECT_NE(popup, nullptr);
     Seconds(0.6);
     return popup;
   }
   void CloseAll() {
-    for (const std::string& name : Popups()) PopupManager::Instance()->CloseDialog(name);
+    for (const std::string& name : Popups()) PopupManager::Instance().CloseDialog(name);
     Seconds(0.6);
   }
   std::string shotDir_;
 };
 
 TEST_F(RewardShots, EveryRewardScreenIsDrawn) {
-  Gwnet::GwDataManager* gw = Gwnet::GwDataManager::Instance();
+  Gwnet::GwDataManager* gw = &Gwnet::GwDataManager::Instance();
   gw->withdrawRecords = {{7, 0, "", 30, 0, "2026-12-24 10:00:00"}, {8, 4, "", 100, 0, "2026-12-23 09:30:00"},
                          {9, 2, "", 500, 0, "2026-12-22 18:05:41"}};
   for (int i = 0; i < 6; ++i) gw->withdrawRecords.push_back({10 + i, i % 7, "", 30, 0, "2026-12-0" + std::to_string(i + 1) + " 08:00:00"});
-  UserDataManager::Instance()->data.onlineRedCdEnd = NimboFramework::TimeManager::Now().AddSeconds(95);
+  UserDataManager::Instance().data.onlineRedCdEnd = NimboFramework::TimeManager::Now().AddSeconds(95);
   Seconds(1.1);
   Shot("hud_balance_online_waiting");
-  UserDataManager::Instance()->data.onlineRedCdEnd = NimboFramework::DateTime();
+  UserDataManager::Instance().data.onlineRedCdEnd = NimboFramework::DateTime();
   Seconds(1.1);
   Shot("hud_balance_online_ready");
   OpenAndWait<NewUserRedPopup>()->Init();
@@ -649,7 +649,7 @@ TEST_F(RewardShots, EveryRewardScreenIsDrawn) {
   OpenAndWait<WithdrawRecordPopup>();
   Shot("withdraw_record");
   CloseAll();
-  PopupManager::Instance()->Show<WithdrawSuccessAnimPopup>();
+  PopupManager::Instance().Show<WithdrawSuccessAnimPopup>();
   Seconds(0.5);
   Shot("withdraw_success");
 }
