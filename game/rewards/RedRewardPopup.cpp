@@ -37,9 +37,9 @@ void RedRewardPopup::ShowRewardVideo(const std::string& situation, std::function
 
 void RedRewardPopup::Credit(int32_t amount) {
   // 1. The balance, saved at once and uploaded.
-  if (Gwnet::GwDataManager* gw = &Gwnet::GwDataManager::Instance()) gw->CreditCash(amount);
+  Gwnet::GwDataManager::Instance().CreditCash(amount);
   // 2. The won-amount animation.
-  if (UIGetRedAnim* anim = UIGetRedAnim::Instance()) anim->Show(amount);
+  if (UIGetRedAnim* anim = UIGetRedAnim::TryInstance()) anim->Show(amount);
   // 3. The balance to analytics.
   GameTrack::UpdateRedBalance();
 }

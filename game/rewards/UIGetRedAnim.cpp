@@ -78,7 +78,7 @@ engine::Routine UIGetRedAnim::CoinFlight() {
       coin->SetLocalRotation(0);
       // 2. Shrinking on its way to the balance icon.
       engine::DOScale(coin, 0.5f, kCoinFlight);
-      UIRedBalance* balance = UIRedBalance::Instance();
+      UIRedBalance* balance = UIRedBalance::TryInstance();
       const engine::Vec3 target = balance != nullptr && balance->redImage != nullptr
                                       ? balance->redImage->Object()->Position()
                                       : coin->Position();
@@ -91,7 +91,7 @@ engine::Routine UIGetRedAnim::CoinFlight() {
     co_await engine::WaitForSeconds(kCoinInterval);
   }
   _inFlight = 0;
-  if (UIRedBalance* balance = UIRedBalance::Instance()) balance->AddCash(_amount);
+  if (UIRedBalance* balance = UIRedBalance::TryInstance()) balance->AddCash(_amount);
   _flying = false;
 }
 

@@ -28,7 +28,7 @@ int32_t TotalCash() {
 
 void UIRedBalance::OnUpdate() {
   // Coins still on their way are counted in when they land.
-  const UIGetRedAnim* anim = UIGetRedAnim::Instance();
+  const UIGetRedAnim* anim = UIGetRedAnim::TryInstance();
   const int32_t landing = anim != nullptr ? anim->InFlight() : 0;
   if (balanceLabel != nullptr) balanceLabel->SetText(RedFormat::Yuan(std::max(0, TotalCash() - landing)));
 }

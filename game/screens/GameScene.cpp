@@ -132,10 +132,10 @@ void GameScene::Connect() {
 }
 
 void GameScene::ConnectRewards() {
-  if (GameField* field = GameField::Instance()) field->onFreshBoardEntered.Add([] { RedOffers::OfferLevelStart(); }, field);
-  if (TutorialManager* tutorial = TutorialManager::Instance())
+  if (GameField* field = GameField::TryInstance()) field->onFreshBoardEntered.Add([] { RedOffers::OfferLevelStart(); }, field);
+  if (TutorialManager* tutorial = TutorialManager::TryInstance())
     tutorial->onFinishGuide.Add([tutorial] { RedOffers::OfferNewUser(tutorial); }, tutorial);
-  if (LevelManager* level = LevelManager::Instance()) level->onPopComment.Add([] { RedOffers::ShowComment(); }, level);
+  if (LevelManager* level = LevelManager::TryInstance()) level->onPopComment.Add([] { RedOffers::ShowComment(); }, level);
 }
 
 }  // namespace NimboBlocks

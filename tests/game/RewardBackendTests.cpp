@@ -167,7 +167,7 @@ class RewardBackend : public gametest::GameEngineTest {
     return std::find(open.begin(), open.end(), name) != open.end();
   }
   static bool Settled() {
-    return GameField::Instance() != nullptr && GameField::Instance()->IsAllBlockReady() &&
+    return GameField::TryInstance() != nullptr && GameField::TryInstance()->IsAllBlockReady() &&
            GameManager::gameStatus == GameStatus::PLAYING;
   }
   static void Press(engine::Button* button) {
@@ -197,15 +197,15 @@ class RewardBackend : public gametest::GameEngineTest {
   void PlayTutorial() {
     ASSERT_TRUE(RunUntil([] { return PlayHeadless::tutorial().guiding && Settled(); }));
     auto step = [](int n) { return RunUntil([n] { return PlayHeadless::tutorial().step == n && Settled(); }); };
-    ASSERT_TRUE(GameField::Instance()->TapCell(3, 7));
+    ASSERT_TRUE(GameField::TryInstance()->TapCell(3, 7));
     ASSERT_TRUE(step(2));
     Press(GameHud::PropButtonOf(PropType::BOMB));
     ASSERT_TRUE(step(3));
-    ASSERT_TRUE(GameField::Instance()->TapCell(3, 6));
+    ASSERT_TRUE(GameField::TryInstance()->TapCell(3, 6));
     ASSERT_TRUE(step(4));
     Press(GameHud::PropButtonOf(PropType::BRUSH));
     ASSERT_TRUE(step(5));
-    ASSERT_TRUE(GameField::Instance()->TapCell(3, 6));
+    ASSERT_TRUE(GameField::TryInstance()->TapCell(3, 6));
     ASSERT_TRUE(RunUntil([] { return PlayHeadless::colorSelectorShown(); }));
     Press(GameHud::ColorButtonOf(BlockColor::ORANGE));
     ASSERT_TRUE(RunUntil([] { return PlayHeadless::tutorial().finished; }));
@@ -213,7 +213,7 @@ class RewardBackend : public gametest::GameEngineTest {
   // A new game at level 1, as the settings popup's restart starts it; true when its board has
   // entered.
   bool NewGame() {
-    GameManager::Instance()->Restart();
+    GameManager::TryInstance()->Restart();
     return RunUntil([] { return Settled() && !Open("BeginPopup"); });
   }
 
@@ -242,7 +242,7 @@ TEST_F(RewardBackend, TheTutorialsNewUserRewardThenTheStartRewardWithinItsWaitTh
   EXPECT_EQ(ServerCash(), 88);
   // 3. The coins land: the balance label shows it.
   Seconds(3);
-  EXPECT_EQ(UIRedBalance::Instance()->balanceLabel->GetText(), "0.88");
+  EXPECT_EQ(UIRedBalance::TryInstance()->balanceLabel->GetText(), "0.88");
   EXPECT_TRUE(Popups().empty());
 
   // 4. A new game at level 1 offers the start reward; taken, its wait keeps the next one away.
@@ -263,7 +263,7 @@ TEST_F(RewardBackend, TheTutorialsNewUserRewardThenTheStartRewardWithinItsWaitTh
 
   // 5. Level 3 after the listed level 2: the level reward, the same amount without a video.
   GameDataManager::Instance().data.curLevel = 3;
-  GameManager::Instance()->Init();
+  GameManager::TryInstance()->Init();
   ASSERT_TRUE(RunUntil([] { return Open("LevelRedPopup"); }));
   auto* level = PopupManager::Instance().Show<LevelRedPopup>();
   const int32_t drawn = level->Amount();

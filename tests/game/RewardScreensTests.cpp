@@ -204,7 +204,7 @@ class RewardScreens : public gametest::GameEngineTest {
     ASSERT_TRUE(Popups().empty());
     red.startRedSwitch = true;
   }
-  static bool Settled() { return GameField::Instance() != nullptr && GameField::Instance()->IsAllBlockReady(); }
+  static bool Settled() { return GameField::TryInstance() != nullptr && GameField::TryInstance()->IsAllBlockReady(); }
   void TearDown() override {
     engine::NativeBridge::Instance().SetPlugin(nullptr);
     GameTrack::SetFacts({});
@@ -399,8 +399,8 @@ TEST_F(RewardScreens, TheOnlineButtonChecksTheTutorialTheWaitAndTheDailyCapInTha
 }
 
 TEST_F(RewardScreens, TheCoinsFlyToTheBalanceWhichThenFlashesTheAmountAndShowsTheNewBalance) {
-  UIRedBalance* balance = UIRedBalance::Instance();
-  UIGetRedAnim* anim = UIGetRedAnim::Instance();
+  UIRedBalance* balance = UIRedBalance::TryInstance();
+  UIGetRedAnim* anim = UIGetRedAnim::TryInstance();
   ASSERT_NE(balance, nullptr);
   ASSERT_NE(anim, nullptr);
   Gwnet::GwDataManager::Instance().data.totalCash = 250;
