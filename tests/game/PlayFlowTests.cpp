@@ -889,6 +889,7 @@ struct PauseAtLevelEndCase {
   bool passes;
   int scoreAfter;
 };
+void PrintTo(const PauseAtLevelEndCase& c, std::ostream* os) { *os << c.name; }
 
 class PauseDuringTheLevelEnd : public PlayFlow, public ::testing::WithParamInterface<PauseAtLevelEndCase> {};
 
