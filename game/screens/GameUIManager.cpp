@@ -22,6 +22,7 @@
 #include "game/play/GameManager.h"
 #include "game/screens/PopScore.h"
 #include "game/screens/TopUserInfoUI.h"
+#include "game/screens/ScreenKit.h"
 
 
 namespace NimboBlocks {
@@ -49,7 +50,7 @@ void GameUIManager::Init() {
   curLevelLabel->SetText(std::to_string(LevelManager::curLevel));
   UpdateTargetLabel();
   // 3.
-  if (topUserInfoUI != nullptr) topUserInfoUI->ShowNewRecordTag(GameDataManager::Instance()->data.isNewBest);
+  if (topUserInfoUI != nullptr) topUserInfoUI->ShowNewRecordTag(LevelManager::beatRecord);
   // 4. The red-packet widgets of the red-packet edition.
   const bool red = NimboFramework::PlatformDataHelper::IsRedVersion();
   if (redBalance != nullptr) redBalance->SetActive(red);
@@ -67,7 +68,7 @@ float GameUIManager::ScoreBarValue(int curScore, int base, int target) {
 void GameUIManager::InitLabel() {
   const int score = LevelManager::curScore;
   const int target = CurrentTarget();
-  curScoreLabel->SetText(std::to_string(score));
+  curScoreLabel->SetText(ScreenKit::FormatN0(score));
   scoreSlider->SetValue(ScoreBarValue(score, CurrentBase(), target));
   scoreReach->SetInteractable(score >= target);
   if (topUserInfoUI != nullptr) topUserInfoUI->UpdateBestScoreLabel();
@@ -75,9 +76,9 @@ void GameUIManager::InitLabel() {
 
 void GameUIManager::UpdateScoreLabel(bool isNewRecord) {
   InitLabel();
-  if (!isNewRecord && topUserInfoUI != nullptr) topUserInfoUI->ShowNewRecordTag(LevelManager::newBest);
+  if (!isNewRecord && topUserInfoUI != nullptr) topUserInfoUI->ShowNewRecordTag(LevelManager::beatRecord);
   if (LevelManager::curScore >= CurrentTarget() && !_isShowEffReach) {
-    NimboFramework::AudioManager::Instance()->PlaySound("kScoreReach");
+    NimboFramework::AudioManager::Instance().PlaySound("kScoreReach");
     _isShowEffReach = true;
     if (effReach != nullptr) {
       effReach->Object()->SetPosition(scoreReach->Object()->Position());
@@ -87,7 +88,7 @@ void GameUIManager::UpdateScoreLabel(bool isNewRecord) {
   }
 }
 
-void GameUIManager::UpdateTargetLabel() { targetScoreLabel->SetText(std::to_string(CurrentTarget())); }
+void GameUIManager::UpdateTargetLabel() { targetScoreLabel->SetText(ScreenKit::FormatN0(CurrentTarget())); }
 
 // ---- colour selector and props ----------------------------------------------------------------
 
@@ -156,7 +157,7 @@ void GameUIManager::ClickBrush() {
 // ---- new record -------------------------------------------------------------------------------
 
 void GameUIManager::ShowNewRecordAnim() {
-  NimboFramework::AudioManager::Instance()->PlaySound("kNewRecord");
+  NimboFramework::AudioManager::Instance().PlaySound("kNewRecord");
   if (refreshTopAnim != nullptr) refreshTopAnim->SetActive(true);
 }
 
@@ -191,7 +192,7 @@ Vec3 GameUIManager::WorldToRect(Vec3 world, SceneObject* rectObject) {
 Vec3 GameUIManager::WorldToDisplay(Vec3 world) const { return WorldToRect(world, Object()); }
 
 void GameUIManager::ShowScore(int crushNum, BlockColor color, Vec3 pos) {
-  auto* crush = NimboFramework::PoolManager::Instance()->CreateObject<CrushScore>(CrushScore::kTemplateName, true, Object());
+  auto* crush = NimboFramework::PoolManager::Instance().CreateObject<CrushScore>(CrushScore::kTemplateName, true, Object());
   if (crush == nullptr) return;
   SceneObject* o = crush->Object();
   o->SetLocalScale({1, 1, 1});
@@ -202,7 +203,7 @@ void GameUIManager::ShowScore(int crushNum, BlockColor color, Vec3 pos) {
 
 void GameUIManager::PopScore(int score, Block* block) {
   if (block == nullptr) return;
-  auto* pop = NimboFramework::PoolManager::Instance()->CreateObject<NimboBlocks::PopScore>(true, Object());
+  auto* pop = NimboFramework::PoolManager::Instance().CreateObject<NimboBlocks::PopScore>(true, Object());
   if (pop == nullptr) return;
   SceneObject* o = pop->Object();
   o->SetLocalPosition(WorldToDisplay(block->Object()->Position()) + Vec3{0, kPopRise, 0});

@@ -93,7 +93,8 @@ TEST(ScreensFormat, ThousandsSeparatorsAndLevelText) {
   EXPECT_EQ(PopScore::ScoreText(25), "+25");
   EXPECT_EQ(PopScore::ScoreText(0), "+0");
   EXPECT_EQ(PopScore::ScoreText(-100), "-100");
-  EXPECT_EQ(BeginPopup::TargetText(8600), "目标 <size=48><color=#FFCC00>8600</color></size> 分");
+  EXPECT_EQ(BeginPopup::TargetText(8600), "目标 <size=48><color=#FFCC00>8,600</color></size> 分");
+  EXPECT_EQ(PopScore::ScoreText(1280), "+1,280") << "one number format everywhere";
 }
 
 TEST(ScreensScoreBar, MeasuredFromThePreviousTargetAndFullWhenTheTargetIsItsBase) {
@@ -172,7 +173,7 @@ class Screens : public gametest::GameEngineTest {
   }
   // The game scene, built as the scene loader builds it, with the tutorial finished.
   void LoadGameScene() {
-    UserDataManager::Instance()->data.isFinishTutorial = true;
+    UserDataManager::Instance().data.isFinishTutorial = true;
     GameScene::Register();
     engine::SceneGraph::Instance().LoadSceneNow(GameScene::kBuildIndex);
   }
@@ -199,16 +200,16 @@ class Screens : public gametest::GameEngineTest {
 
 TEST_F(Screens, HudShowsTheLevelScoreTargetAndTheBarFromTheSavedGame) {
   // Level 3 (base 5300, target 8600) with 6000 points saved.
-  GameDataManager::Instance()->data.curLevel = 3;
-  GameDataManager::Instance()->data.curScore = 6000;
-  UserDataManager::Instance()->data.bestScore = 1234567;
+  GameDataManager::Instance().data.curLevel = 3;
+  GameDataManager::Instance().data.curScore = 6000;
+  UserDataManager::Instance().data.bestScore = 1234567;
   LoadGameScene();
   ASSERT_TRUE(RunUntil(BoardReady));
   GameUIManager* ui = GameUIManager::Instance();
   ASSERT_NE(ui, nullptr);
   EXPECT_EQ(ui->curLevelLabel->GetText(), "3");
-  EXPECT_EQ(ui->curScoreLabel->GetText(), "6000");
-  EXPECT_EQ(ui->targetScoreLabel->GetText(), "8600");
+  EXPECT_EQ(ui->curScoreLabel->GetText(), "6,000");
+  EXPECT_EQ(ui->targetScoreLabel->GetText(), "8,600");
   EXPECT_NEAR(ui->scoreSlider->Value(), 700.f / 3300.f, 1e-4);
   EXPECT_FALSE(ui->scoreReach->Interactable());
   EXPECT_EQ(ui->topUserInfoUI->bestScoreLabel->GetText(), "1,234,567");
@@ -216,7 +217,7 @@ TEST_F(Screens, HudShowsTheLevelScoreTargetAndTheBarFromTheSavedGame) {
 
   // The target reached: the marker lights and its effect plays once in the level.
   LevelManager::Instance()->AddScore(2600);
-  EXPECT_EQ(ui->curScoreLabel->GetText(), "8600");
+  EXPECT_EQ(ui->curScoreLabel->GetText(), "8,600");
   EXPECT_FLOAT_EQ(ui->scoreSlider->Value(), 1.f);
   EXPECT_TRUE(ui->scoreReach->Interactable());
   EXPECT_TRUE(ui->IsShowEffReach());
@@ -234,10 +235,10 @@ TEST_F(Screens, LevelOneStartsWithAnEmptyBarAndAnUnlitMarker) {
   ASSERT_TRUE(RunUntil(BoardReady));
   GameUIManager* ui = GameUIManager::Instance();
   EXPECT_EQ(ui->curLevelLabel->GetText(), "1");
-  EXPECT_EQ(ui->targetScoreLabel->GetText(), "2000");
+  EXPECT_EQ(ui->targetScoreLabel->GetText(), "2,000");
   EXPECT_FLOAT_EQ(ui->scoreSlider->Value(), 0.f);
   EXPECT_FALSE(ui->scoreReach->Interactable());
-  EXPECT_EQ(PopupManager::Instance()->OpenPopupNames().size(), 0u) << "the start popup has closed";
+  EXPECT_EQ(PopupManager::Instance().OpenPopupNames().size(), 0u) << "the start popup has closed";
 }
 
 TEST_F(Screens, PropMarksRaiseOnlyTheSelectedBombOrBrush) {
@@ -329,11 +330,11 @@ class ScreensPopups : public Screens {
   }
   template <class T>
   T* Open() {
-    T* p = PopupManager::Instance()->Show<T>();
+    T* p = PopupManager::Instance().Show<T>();
     EXPECT_NE(p, nullptr) << "the template is in the catalogue";
     return p;
   }
-  static std::vector<std::string> Open() { return PopupManager::Instance()->OpenPopupNames(); }
+  static std::vector<std::string> Open() { return PopupManager::Instance().OpenPopupNames(); }
 
   GameField* field = nullptr;
   GameManager* game = nullptr;
@@ -346,7 +347,7 @@ TEST_F(ScreensPopups, BeginPopupShowsLevelAndTargetAndClosesItselfThenBuildsTheB
   TutorialManager* tutorial = TutorialManager::Create(canvas);
   ASSERT_NE(tutorial, nullptr);
   for (bool tutorialDone : {true, false}) {
-    UserDataManager::Instance()->data.isFinishTutorial = tutorialDone;
+    UserDataManager::Instance().data.isFinishTutorial = tutorialDone;
     field->Init();
     LevelManager::curLevel = 3;
     auto* popup = Open<BeginPopup>();
@@ -354,7 +355,7 @@ TEST_F(ScreensPopups, BeginPopupShowsLevelAndTargetAndClosesItselfThenBuildsTheB
     popup->Init();
     EXPECT_EQ(popup->levelLabel->GetText(), "第3关");
     EXPECT_EQ(popup->targetScoreLabel->GetText(), BeginPopup::TargetText(8600));
-    EXPECT_EQ(popup->targetScoreLabel->ShownText(), "目标 8600 分");
+    EXPECT_EQ(popup->targetScoreLabel->ShownText(), "目标 8,600 分");
     // Open for its opening animation (0.3 s) and one second more; the board only after.
     Seconds(1.1);
     EXPECT_EQ(Open(), std::vector<std::string>{"BeginPopup"});
@@ -396,7 +397,7 @@ TEST_F(ScreensPopups, GameOverWithNoPointsShowsZeroAtOnceThenTheRestartButton) {
   LevelManager::curLevel = 2;
   LevelManager::curScore = 0;
   LevelManager::newBest = false;
-  UserDataManager::Instance()->data.bestScore = 12345;
+  UserDataManager::Instance().data.bestScore = 12345;
   auto* popup = Open<GameOverPopup>();
   ASSERT_NE(popup, nullptr);
   popup->Init();
@@ -419,7 +420,11 @@ TEST_F(ScreensPopups, GameOverShowsTheNewRecordTagOnlyForARecordGame) {
   LevelManager::curLevel = 3;
   LevelManager::curScore = 7000;
   LevelManager::newBest = true;
+  LevelManager::beatRecord = false;  // a first best: nothing was beaten
   auto* popup = Open<GameOverPopup>();
+  popup->Init();
+  EXPECT_FALSE(popup->newBestTag->ActiveSelf());
+  LevelManager::beatRecord = true;
   popup->Init();
   EXPECT_TRUE(popup->newBestTag->ActiveSelf());
   EXPECT_EQ(popup->curTargetLabel->GetText(), "8,600");
@@ -430,7 +435,7 @@ TEST_F(ScreensPopups, SettingsSwitchMusicAndSoundAndRestartOnlyOnASettledPlaying
   auto* popup = Open<SettingPopup>();
   ASSERT_NE(popup, nullptr);
   Seconds(0.4);
-  auto* audio = NimboFramework::AudioManager::Instance();
+  auto* audio = &NimboFramework::AudioManager::Instance();
   const bool music = audio->IsMusicOn();
   EXPECT_EQ(popup->musicOn->ActiveSelf(), music);
   EXPECT_EQ(popup->musicOff->ActiveSelf(), !music);
@@ -465,7 +470,7 @@ TEST_F(ScreensPopups, SettingsSwitchMusicAndSoundAndRestartOnlyOnASettledPlaying
 
 TEST_F(ScreensPopups, OnTheOppoChannelTheSettingsOfferTheGameCentre) {
   plugin.data = R"({"kChannel":"OPPO","kPid":"4711"})";
-  NimboFramework::PlatformManager::Instance()->Init();
+  NimboFramework::PlatformManager::Instance().Init();
   auto* popup = Open<SettingPopup>();
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(popup->goGameCenterBtn->ActiveSelf());
@@ -476,7 +481,7 @@ TEST_F(ScreensPopups, OnTheOppoChannelTheSettingsOfferTheGameCentre) {
 // ---- 5. login menu ----------------------------------------------------------------------------
 
 TEST_F(Screens, LoginMenuShowsTheVersionTheLoginButtonAndStartsTheGame) {
-  GameConfigManager::Instance()->data.version = "2.3.4";
+  GameConfigManager::Instance().data.version = "2.3.4";
   LoginScene::Register();
   GameScene::Register();
   engine::SceneGraph::Instance().LoadSceneNow(LoginScene::kBuildIndex);
@@ -486,7 +491,7 @@ TEST_F(Screens, LoginMenuShowsTheVersionTheLoginButtonAndStartsTheGame) {
   EXPECT_EQ(menu->versionLabel->GetText(), std::string("v") + NIMBO_VERSION + "_2.3.4");
   EXPECT_TRUE(menu->loginBtn->ActiveSelf()) << "red-packet edition, no WeChat login, not OPPO";
   // A remote configuration that arrives while the menu shows: the next tick shows it.
-  GameConfigManager::Instance()->data.version = "2.3.5";
+  GameConfigManager::Instance().data.version = "2.3.5";
   Seconds(1.1);
   EXPECT_EQ(menu->versionLabel->GetText(), std::string("v") + NIMBO_VERSION + "_2.3.5");
   // Another login type changes nothing; a WeChat login hides the button.
@@ -502,7 +507,7 @@ TEST_F(Screens, LoginMenuShowsTheVersionTheLoginButtonAndStartsTheGame) {
 
 TEST_F(Screens, OnTheOppoChannelTheLoginMenuHasNoLoginButton) {
   plugin.data = R"({"kChannel":"OPPO"})";
-  NimboFramework::PlatformManager::Instance()->Init();
+  NimboFramework::PlatformManager::Instance().Init();
   LoginScene::Register();
   engine::SceneGraph::Instance().LoadSceneNow(LoginScene::kBuildIndex);
   Frames(2);
@@ -523,7 +528,7 @@ TEST_F(Screens, StartUpRunsOnceInItsOrderAndHidesTheLoadingViewAfterATenthOfASec
   EXPECT_EQ(AppInit::StartLog(), order);
   EXPECT_EQ(engine::Engine::Instance().TargetFrameRate(), 60);
   EXPECT_TRUE(engine::Engine::Instance().KeepScreenAwake());
-  EXPECT_NE(dynamic_cast<GameAdHelper*>(NimboFramework::AdManager::Instance()->GetAdHelper()), nullptr);
+  EXPECT_NE(dynamic_cast<GameAdHelper*>(NimboFramework::AdManager::Instance().GetAdHelper()), nullptr);
   EXPECT_EQ(plugin.Count("userSet"), 1u) << "the best level as a user property";
   EXPECT_EQ(plugin.Count("hideLoadingView"), 0u);
   Seconds(0.05);
@@ -575,7 +580,7 @@ TEST_F(Screens, LoaderCountsOnePercentAFrameAndRaisesTheEndOnlyForTheAskedScene)
   int loaded = 0;
   engine::SceneGraph::Instance().RegisterScene(0, "A", [&] { ++loaded; });
   engine::SceneGraph::Instance().RegisterScene(1, "B", [&] { ++loaded; });
-  auto* loader = NimboFramework::LoadingManager::Instance();
+  auto* loader = &NimboFramework::LoadingManager::Instance();
   Frame();  // its first frame subscribes it
   int ends = 0, starts = 0;
   std::vector<float> progress;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <mutex>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -55,7 +56,6 @@ private:
   Json LedgerOf(int64_t playerId);
   Json OrdersOf(int64_t playerId);
   std::string VersionText(int64_t id);
-  void Record(const std::string& who, const std::string& subject, const std::string& detail);
   std::string At() const;
 
   SqlDatabase& _db;
@@ -63,6 +63,7 @@ private:
   ConsoleSettings _console;
   int64_t _clockShift;
   AdminSessions _sessions;
+  std::mutex _saving;  // one configuration save at a time: the file and its versions agree
 };
 
 }  // namespace gwnet
