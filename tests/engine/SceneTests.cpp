@@ -18,6 +18,7 @@ std::vector<std::string> g_log;
 struct Probe : Component {
   std::string tag;
   explicit Probe(std::string t, bool update = false) : tag(std::move(t)) { SetUpdateEnabled(update); }
+  using Component::SetUpdateEnabled;
   void Awake() override { g_log.push_back(tag + ".Awake"); }
   void OnEnable() override { g_log.push_back(tag + ".OnEnable"); }
   void Start() override { g_log.push_back(tag + ".Start"); }
