@@ -35,14 +35,15 @@ inline std::vector<std::string> BottomRows(const std::vector<std::vector<int>>& 
 
 class GameEngineTest : public ::testing::Test {
  protected:
-  // Opens everything; `step` is the manual clock's frame.
-  void OpenEngine(const char* folderName, double step = 1.0 / 60) {
+  // Opens everything; `step` is the manual clock's frame, `window` the screen the game starts on.
+  void OpenEngine(const char* folderName, double step = 1.0 / 60, engine::Vec2i window = {720, 1280}) {
     engine::Time::Reset();
     std::string error;
     engine::EngineOptions opts;
     opts.device = engine::DeviceKind::Null;
     opts.manualClock = true;
     opts.fixedStep = step;
+    opts.windowSize = window;
     ASSERT_TRUE(engine::Engine::Instance().Init(opts, error)) << error;
     engine::InstallEngineServices();
     std::string pattern = (std::filesystem::temp_directory_path() / (std::string(folderName) + "-XXXXXX")).string();
