@@ -102,6 +102,8 @@ void LoginScene::Build() {
   vrt->SetAnchors({0.5f, 0}, {0.5f, 0});
   vrt->SetAnchoredPosition({0, 40});
   menuObject->SetActive(true);
+  // 5. The menu's music.
+  GameScene::AddMusic(kMusic);
 }
 
 }  // namespace NimboBlocks

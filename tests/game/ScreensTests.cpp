@@ -23,6 +23,7 @@
 #include "GameTestSupport.h"
 #include "engine/app/Engine.h"
 #include "engine/app/EngineServices.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/bridge/NativeBridge.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -503,6 +504,37 @@ TEST_F(Screens, LoginMenuShowsTheVersionTheLoginButtonAndStartsTheGame) {
   Press(engine::Button::FindVisible("OnStartGameClick"));
   Frames(2);
   EXPECT_EQ(engine::SceneGraph::Instance().ActiveScene().buildIndex, GameScene::kBuildIndex);
+}
+
+TEST_F(Screens, EachSceneHasItsMusicAndButtonsAndPopupsMakeTheirSounds) {
+  auto& audio = engine::AudioDevice::Instance();
+  audio.ResetCounts();
+  LoginScene::Register();
+  GameScene::Register();
+  engine::SceneGraph::Instance().LoadSceneNow(LoginScene::kBuildIndex);
+  Frames(2);
+  EXPECT_EQ(audio.CurrentMusic(), "kBgmLogin");
+  // The settings popup: a click and the opening; the music switch mutes the music at once.
+  Press(engine::Button::FindVisible("OnSettingClick"));
+  Frames(2);
+  EXPECT_EQ(audio.PlayedCount("kButtonClick"), 1);
+  EXPECT_EQ(audio.PlayedCount("kPopupOpen"), 1);
+  Press(engine::Button::FindVisible("OnMusicClick"));
+  EXPECT_TRUE(audio.MusicMuted());
+  Press(engine::Button::FindVisible("OnMusicClick"));
+  EXPECT_FALSE(audio.MusicMuted());
+  Press(engine::Button::FindVisible("OnContinueClick"));
+  Seconds(1);  // the closing animation
+  EXPECT_EQ(audio.PlayedCount("kPopupClose"), 1);
+  EXPECT_EQ(audio.PlayedCount("kButtonClick"), 4);
+  // The game scene switches to its own music; the background holds it.
+  Press(engine::Button::FindVisible("OnStartGameClick"));
+  Frames(2);
+  EXPECT_EQ(audio.CurrentMusic(), "kBgmGame");
+  engine::Engine::Instance().SetPaused(true);
+  EXPECT_TRUE(audio.Paused());
+  engine::Engine::Instance().SetPaused(false);
+  EXPECT_FALSE(audio.Paused());
 }
 
 TEST_F(Screens, OnTheOppoChannelTheLoginMenuHasNoLoginButton) {
