@@ -18,7 +18,8 @@ bool ParseSize(std::string_view s, engine::Vec2i& out) {
 const char* AppOptions::Usage() {
   return "usage: nimbo-blocks [--headless [--script FILE|-]] [--seed N] [--data-dir DIR]\n"
          "                    [--settings-dir DIR] [--assets DIR] [--platform-data FILE]\n"
-         "                    [--fixed-step SECONDS] [--window WxH] [--editor] [--sample [--still]]\n";
+         "                    [--fixed-step SECONDS] [--window WxH] [--editor] [--sample [--still]]\n"
+         "                    [--backend URL|off]\n";
 }
 
 bool AppOptions::Parse(int argc, char** argv, std::string& error) {
@@ -41,6 +42,16 @@ bool AppOptions::Parse(int argc, char** argv, std::string& error) {
     else if (a == "--settings-dir") { if (auto v = value("--settings-dir")) settingsDir = v; else return false; }
     else if (a == "--assets") { if (auto v = value("--assets")) assetsDir = v; else return false; }
     else if (a == "--platform-data") { if (auto v = value("--platform-data")) platformData = v; else return false; }
+    else if (a == "--backend") {
+      auto v = value("--backend");
+      if (!v) return false;
+      std::string b = v;
+      if (b != "off" && b.rfind("http://", 0) != 0 && b.rfind("https://", 0) != 0) {
+        error = "--backend needs an http:// or https:// address, or off";
+        return false;
+      }
+      backend = b;
+    }
     else if (a == "--seed") {
       auto v = value("--seed");
       if (!v) return false;

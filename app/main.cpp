@@ -3,7 +3,8 @@
 //   2. choose the data, assets and settings folders; seed the random source
 //   3. open the window (or the off-screen device when headless) and connect the services; the
 //      desktop stand-in for the phone plugin answers the bridge
-//   4. the time service, then the scenes: build index 0 loads and, before its first frame, the
+//   4. the backend (the one named, none, or the embedded one starting on its own thread), the
+//      time service, then the scenes: build index 0 loads and, before its first frame, the
 //      game's start-up runs (AppInit::InitApp)
 //   5. run: the frame loop in a window, or the headless driver's script
 #include <cstdio>
@@ -13,12 +14,15 @@
 
 #include "app/AppOptions.h"
 #include "app/AppScenes.h"
+#include "app/EmbeddedBackend.h"
+#include "backend/GwBackendStatus.h"
 #include "app/standin/DesktopPlugin.h"
 #include "engine/app/Engine.h"
 #include "engine/app/EngineServices.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Assets.h"
 #include "engine/driver/HeadlessDriver.h"
+#include "engine/json/Json.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/store/DataDir.h"
@@ -28,6 +32,11 @@
 #include "framework/platform/PlatformManager.h"
 #include "framework/time/TimeManager.h"
 #include "game/screens/AppInit.h"
+
+namespace {
+// How long the requests of the quit handling may take before the process ends.
+constexpr double kQuitRequestSeconds = 1;
+}  // namespace
 
 int main(int argc, char** argv) {
   // 1. Command line.
@@ -74,7 +83,13 @@ int main(int argc, char** argv) {
   plugin.dataDir = dataDir;
   standin::DesktopPlugin::Install(plugin);
 
-  // 4. The time service, the start scene, then the game's start-up before the first frame.
+  // 4. The backend, the time service, the start scene, then the game's start-up before the first
+  //    frame.
+  if (!opt.sample) {
+    if (!opt.backend) EmbeddedBackend::Start(dataDir);
+    else EmbeddedBackend::Use(*opt.backend == "off" ? std::string() : *opt.backend, false);
+    engine::HeadlessDriver::Instance().AddDumpSection("backend", [] { return Gwnet::GwBackendStatus::Dump(); });
+  }
   if (!opt.sample) NimboFramework::TimeManager::Initialize();
   RegisterAppScenes(opt);
   engine::SceneGraph::Instance().LoadSceneNow(0);

@@ -4,6 +4,7 @@
 #include "backend/GwHttpRequest.h"
 #include "backend/GwHttpResponseEvent.h"
 #include "backend/GwJsonRead.h"
+#include "backend/response/UploadUserDataResponse.h"
 #include "engine/json/Json.h"
 #include "framework/core/Debugger.h"
 #include "framework/platform/PlatformDataHelper.h"
@@ -87,11 +88,47 @@ int GwDataManager::CreditCash(int amount) {
 }
 
 void GwDataManager::UploadCash() {
+  if (_cashUploading) {
+    _cashAgain = true;
+    return;
+  }
+  if (!GwHttpRequest::helper) return;  // before start-up: the login sends it
+  _cashUploading = true;
   const int sent = data.totalCash;
-  GwHttpRequest::RequestUploadData("totalcash", Json(sent), false, [sent](bool ok) {
-    GwDataManager* self = GwDataManager::Instance();
-    if (ok && self && self->data.totalCash == sent) self->data.cashUnsent = false;
+  GwHttpRequest::RequestUploadCash(sent, data.cashBase, [sent](const Json* answer, const UploadUserDataResponse& r) {
+    if (GwDataManager* self = GwDataManager::Instance()) self->OnCashUploaded(sent, answer, r.refusedWith);
   });
+}
+
+void GwDataManager::OnCashUploaded(int sent, const Json* answer, std::optional<int> refusedWith) {
+  _cashUploading = false;
+  const bool again = _cashAgain;
+  _cashAgain = false;
+  if (answer == nullptr) {
+    if (refusedWith) {
+      // The backend will not take this balance: its own becomes the balance.
+      NimboFramework::Debugger::Log("GwDataManager: the backend refused the balance " + std::to_string(sent) +
+                                    " (ec " + std::to_string(*refusedWith) + "); its own is asked for");
+      data.cashUnsent = false;
+      GwHttpRequest::RequestPlayerData();
+    }
+    return;  // failed on the way: still unsent
+  }
+  const int creditedMeanwhile = data.totalCash - sent;
+  const Json* stored = GwJsonRead::Member(*answer, "totalcash");
+  const int balance = stored ? GwJsonRead::ToInt(*stored).value_or(sent) : sent;
+  data.cashBase = balance;
+  data.totalCash = balance + creditedMeanwhile;
+  data.cashUnsent = creditedMeanwhile != 0;
+  if (data.cashUnsent || again) UploadCash();
+}
+
+void GwDataManager::TakeWithdrawnBalance(int totalCash) {
+  const int unsent = data.cashUnsent && data.cashBase >= 0 ? data.totalCash - data.cashBase : 0;
+  data.cashBase = totalCash;
+  data.totalCash = totalCash + unsent;
+  data.cashUnsent = unsent != 0;
+  if (data.cashUnsent) UploadCash();
 }
 
 // ---- player data ------------------------------------------------------------------------------
@@ -146,9 +183,13 @@ bool GwDataManager::TakePlayerData(const Json& obj, std::string& reason) {
     else if (key == "withdrawalrecord") SetWithdrawRecord(v);
     else if (key == "totalcash") {
       int backend = *GwJsonRead::ToInt(v);
-      // A balance with unconfirmed credits stays; it goes up again instead.
-      if (!data.cashUnsent) data.totalCash = backend;
-      else if (backend == data.totalCash) data.cashUnsent = false;
+      // A balance with unconfirmed credits stays (it goes up again, with its base) unless the
+      // backend already holds it.
+      if (!data.cashUnsent || backend == data.totalCash) {
+        data.totalCash = backend;
+        data.cashBase = backend;
+        data.cashUnsent = false;
+      }
     }
   }
   return true;
@@ -240,14 +281,16 @@ void GwDataManager::OnGetRankRewardData(const Json& array) {
 
 void GwDataManager::OnGetCustomData(const Json& answer) { GwDataHelper::HandleCustomData(answer); }
 
+// An empty platform value is not taken: it would replace the guest name ("游客" + id) or the
+// stored avatar with nothing and upload that.
 void GwDataManager::OnSetCustomData() {
   const std::string nickname = PlatformDataHelper::GetNickname();
-  if (nickname != data.nickname) {
+  if (!nickname.empty() && nickname != data.nickname) {
     data.nickname = nickname;
     GwHttpRequest::RequestUploadData("nickname", Json(nickname), false);
   }
   const std::string avatar = PlatformDataHelper::GetAvatarUrl();
-  if (avatar != data.avatarUrl) {
+  if (!avatar.empty() && avatar != data.avatarUrl) {
     data.avatarUrl = avatar;
     GwHttpRequest::RequestUploadData("avatarurl", Json(avatar), false);
   }

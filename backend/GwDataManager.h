@@ -65,11 +65,19 @@ class GwDataManager : public NimboFramework::DataSingleton<GwDataManager, GwUser
 
   // ---- balance ----
   // Credits a cash reward: totalCash += amount, marked unsent and saved at once (so a quit before
-  // the answer keeps it), then uploaded ("totalcash"). Returns the new balance.
+  // the answer keeps it), then uploaded. Returns the new balance.
   int CreditCash(int amount);
-  // Uploads totalCash; the unsent mark is cleared once the backend took this balance and the
-  // balance has not changed since.
+  // Uploads totalCash with the balance it was computed from (cashBase), one upload at a time:
+  //   - taken: the backend's answer is the balance (credits made meanwhile are added to it) and
+  //     the new base; the mark is cleared when nothing was credited meanwhile, else the next
+  //     upload goes;
+  //   - refused by the backend: the mark is cleared and the player data asked for again, so the
+  //     balance becomes the backend's;
+  //   - failed on the way: the mark stays; the next credit or the next login sends it again.
   void UploadCash();
+  // A withdrawal's answer: `totalCash` is the new balance (and base); credits not uploaded yet
+  // stay on top of it and go up.
+  void TakeWithdrawnBalance(int totalCash);
 
   // ---- player data ----
   // Copies a player-data answer's `data` into the record. Every known member is checked first: one
@@ -94,6 +102,10 @@ class GwDataManager : public NimboFramework::DataSingleton<GwDataManager, GwUser
   void OnGetCustomData(const engine::Json& answer);
   void OnSetCustomData();
   void OnLoginSuccess(int playerId);
+  void OnCashUploaded(int sent, const engine::Json* answer, std::optional<int> refusedWith);
+
+  bool _cashUploading = false;  // one balance upload at a time
+  bool _cashAgain = false;      // credited while it was under way
 };
 
 }  // namespace Gwnet

@@ -90,13 +90,20 @@ void GwHttpRequest::RequestWithdraw(int id) {
 
 void GwHttpRequest::RequestWithdrawRecord() { SendPlain<WithdrawRecordResponse>("withdrawRecord"); }
 
-void GwHttpRequest::RequestUploadData(const std::string& key, const Json& value, bool isRank,
-                                      std::function<void(bool ok)> done) {
+void GwHttpRequest::RequestUploadData(const std::string& key, const Json& value, bool isRank) {
   auto request = Envelope("updatePlayerData");
   if (!request) return;
   Json info = Json::object();
   info[key] = value;
   (*request)[isRank ? "rankInfo" : "info"] = engine::DumpJson(info);
+  Send(*request, std::make_unique<UploadUserDataResponse>());
+}
+
+void GwHttpRequest::RequestUploadCash(int totalCash, int baseCash, UploadUserDataResponse::Done done) {
+  auto request = Envelope("updatePlayerData");
+  if (!request) return;
+  (*request)["info"] = engine::DumpJson(Json{{"totalcash", totalCash}});
+  if (baseCash >= 0) (*request)["basecash"] = baseCash;
   Send(*request, std::make_unique<UploadUserDataResponse>(std::move(done)));
 }
 

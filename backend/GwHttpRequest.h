@@ -15,6 +15,7 @@
 //   RequestWithdraw(id)         "withdraw"                   openid, degree, type "cash"
 //   RequestWithdrawRecord       "withdrawRecord"             -
 //   RequestUploadData(k, v, r)  "updatePlayerData"           info (rankInfo when r): JSON text {k: v}
+//   RequestUploadCash(t, base)  "updatePlayerData"           info {"totalcash": t}, basecash
 //   RequestUploadVideoEvent     "updatePlayerData"           event "videonum"
 //   RequestRankData(name, me)   "rankGet"                    rankName, info, [beginIndex 1, length 50]
 //   RequestRankWithdrawRecord   "weekRankWithdrawRecord"     -
@@ -23,6 +24,7 @@
 #include <string>
 
 #include "backend/GwRequestHelper.h"
+#include "backend/response/UploadUserDataResponse.h"
 #include "engine/json/JsonFwd.h"
 
 namespace Gwnet {
@@ -46,9 +48,11 @@ class GwHttpRequest {
   static void RequestBindWx();
   static void RequestWithdraw(int id);
   static void RequestWithdrawRecord();
-  // `done` (optional) hears whether the upload was taken (ec 0) once the exchange has ended.
-  static void RequestUploadData(const std::string& key, const engine::Json& value, bool isRank,
-                                std::function<void(bool ok)> done = {});
+  static void RequestUploadData(const std::string& key, const engine::Json& value, bool isRank);
+  // The balance upload: "totalcash" as RequestUploadData gives it, with `basecash`, the balance
+  // the backend last gave and `totalCash` was computed from (left out when `baseCash` < 0), so
+  // that the backend applies only the change; `done` hears the answer (UploadUserDataResponse).
+  static void RequestUploadCash(int totalCash, int baseCash, UploadUserDataResponse::Done done);
   static void RequestUploadVideoEvent();
   static void RequestRankData(const std::string& rankName, bool onlyMe);
   static void RequestRankWithdrawRecord();

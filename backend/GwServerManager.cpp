@@ -82,6 +82,7 @@ void GwServerManager::RegisterReset() {
     server.reset();
     address_.reset();
     embedded_ = false;
+    addressPending_ = false;
     stats_ = {};
     resetRegistered_ = false;
   });
@@ -115,7 +116,13 @@ void GwServerManager::UseAddress(std::string url, bool embedded) {
   RegisterReset();
   address_ = std::move(url);
   embedded_ = embedded && !address_->empty();
+  addressPending_ = false;
   if (server) server->url = *address_;
+}
+
+void GwServerManager::HoldRequestsForAddress() {
+  RegisterReset();
+  addressPending_ = true;
 }
 
 std::string GwServerManager::AddressInUse() {
@@ -147,7 +154,13 @@ void GwServerManager::Request(const Json* requestData, std::unique_ptr<GwHttpRes
 
 engine::Routine GwServerManager::RequestRoutine(std::string body, std::string action,
                                                 std::unique_ptr<GwHttpResponse> handler) {
-  // 1. The profile.
+  // Counted until the routine ends, however it ends (stopped with its object included).
+  struct InFlight {
+    InFlight() { stats_.inFlight += 1; }
+    ~InFlight() { stats_.inFlight -= 1; }
+  } inFlight;
+  // 1. The profile, once its address is known.
+  if (addressPending_) co_await engine::WaitUntil([] { return !addressPending_; });
   if (!server) Init();
   // 2.
   Debugger::Log("网络请求:" + body);
@@ -200,7 +213,10 @@ engine::Routine GwServerManager::RequestRoutine(std::string body, std::string ac
   std::string text = status && !status->is_null() ? GwJsonRead::Text(*status) : std::to_string(*code);
   stats_.failed += 1;
   stats_.lastResult = "ec " + std::to_string(*code) + (status ? " status " + text : std::string());
-  if (handler) Guarded("OnFailed", [&] { handler->OnFailed(text); });
+  if (handler) {
+    handler->refusedWith = *code;
+    Guarded("OnFailed", [&] { handler->OnFailed(text); });
+  }
 }
 
 void GwServerManager::Request(const Json& requestData, std::function<void(const Json&)> success,
@@ -215,6 +231,7 @@ void GwServerManager::Request(const Json& requestData, std::function<void(const 
 engine::Routine GwServerManager::PlainRoutine(std::string body, std::string action,
                                               std::function<void(const Json&)> success,
                                               std::function<void(const std::string&)> failure) {
+  if (addressPending_) co_await engine::WaitUntil([] { return !addressPending_; });
   if (!server) Init();
   engine::HttpRequest post = MakePost(body);
   engine::HttpResponse response;

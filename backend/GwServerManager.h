@@ -41,6 +41,7 @@ class GwHttpResponse;
 struct GwRequestStats {
   int sent = 0;             // requests posted (or failed at once for want of an address)
   int failed = 0;           // those whose handler heard OnFailed
+  int inFlight = 0;         // requests of the handler form not ended yet (waiting or posted)
   std::string lastAction;   // "login"
   std::string lastResult;   // "ec 0", "ec 4 status -5", or the failure text
 };
@@ -66,6 +67,11 @@ class GwServerManager : public NimboFramework::AutoSingleton<GwServerManager> {
   // The address requests go to ("" for none); chooses the profile when none is chosen yet.
   static std::string AddressInUse();
   static bool IsEmbedded() { return embedded_; }
+  // The address is on its way (the embedded backend is starting on its own thread): requests
+  // made meanwhile wait, without holding the frame, until UseAddress gives it; their time-out
+  // starts then.
+  static void HoldRequestsForAddress();
+  static bool AddressPending() { return addressPending_; }
 
   // ---- requests ----
   void Request(const engine::Json* requestData, std::unique_ptr<GwHttpResponse> handler);
@@ -100,6 +106,7 @@ class GwServerManager : public NimboFramework::AutoSingleton<GwServerManager> {
 
   static inline std::optional<std::string> address_;  // set by UseAddress
   static inline bool embedded_ = false;
+  static inline bool addressPending_ = false;
   static inline GwRequestStats stats_;
   static inline bool resetRegistered_ = false;
 };

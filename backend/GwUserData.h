@@ -15,6 +15,8 @@
 //   cashUnsent          totalCash holds credits the backend has not confirmed yet: they are
 //                       uploaded again at the next start, and a player-data answer does not
 //                       replace the balance while this is set (GwDataManager::CreditCash)
+//   cashBase            the balance the backend last gave (-1: none yet); a balance upload
+//                       sends it, so that the backend applies only the credits made since
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +38,7 @@ struct GwUserData : NimboFramework::DataBase {
   int32_t maxLevel = 0;
   std::vector<int32_t> withdrawRecord;
   bool cashUnsent = false;
+  int32_t cashBase = -1;
 
   template <class V>
   void VisitFields(V& v) {
@@ -51,6 +54,7 @@ struct GwUserData : NimboFramework::DataBase {
     v("maxLevel", maxLevel);
     v("withdrawRecord", withdrawRecord);
     v("cashUnsent", cashUnsent);
+    v("cashBase", cashBase);
   }
   bool operator==(const GwUserData&) const = default;
 };

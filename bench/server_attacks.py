@@ -79,13 +79,17 @@ def attach(port, source, first=b""):
 
 
 def honest_latencies(server, count):
-    latencies = []
+    """Milliseconds of each honest login, and how many got no answer within the 10 s time-out."""
+    latencies, unanswered = [], 0
     for _ in range(count):
         start = time.monotonic()
-        answer = server.call("login", 0)
-        latencies.append((time.monotonic() - start) * 1000)
-        assert answer["ec"] == 0, answer
-    return latencies
+        try:
+            answer = server.call("login", 0)
+            assert answer["ec"] == 0, answer
+            latencies.append((time.monotonic() - start) * 1000)
+        except (OSError, http.client.HTTPException):
+            unanswered += 1
+    return latencies, unanswered
 
 
 def slow_and_idle(binary, work):
@@ -106,14 +110,16 @@ def slow_and_idle(binary, work):
     thread = threading.Thread(target=trickle)
     thread.start()
     time.sleep(0.5)
-    latencies = honest_latencies(server, 50)
+    latencies, unanswered = honest_latencies(server, 20)
     done.set()
     thread.join()
     for client in slow + idle:
         client.close()
     server.stop()
-    print("1. 96 slow-header clients + 500 idle connections attached, 50 honest logins on fresh connections:")
-    print("   median %.2f ms, max %.2f ms" % (statistics.median(latencies), max(latencies)))
+    print("1. 96 slow-header clients + 500 idle connections attached, 20 honest logins on fresh connections:")
+    if latencies:
+        print("   answered %d: median %.2f ms, max %.2f ms" % (len(latencies), statistics.median(latencies), max(latencies)))
+    print("   unanswered within 10 s: %d" % unanswered)
 
 
 def sigterm(binary, work):

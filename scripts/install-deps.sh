@@ -12,6 +12,7 @@ packages=(
   fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql
+  libsodium-dev libjs-chart.js chromium nodejs
 )
 # The load figures compare the server with nginx under wrk; only that measurement needs them.
 if [ "${NIMBO_LOAD_TOOLS:-0}" = 1 ]; then
@@ -24,11 +25,23 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# npm comes with some builds of nodejs and is a package of its own in Debian's
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 
-echo "installing: ${missing[*]}"
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get -o DPkg::Lock::Timeout=300 update -qq
-$SUDO apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get -o DPkg::Lock::Timeout=300 update -qq
+  $SUDO apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The console's browser tests drive Debian's Chromium with playwright-core, pinned by the
+# committed package-lock.json; it downloads no browser of its own.
+console_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/console"
+if [ ! -f "$console_tests/node_modules/playwright-core/package.json" ] ||
+   [ "$console_tests/package-lock.json" -nt "$console_tests/node_modules/.package-lock.json" ]; then
+  echo "installing the console tests' packages (npm ci)"
+  (cd "$console_tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+fi

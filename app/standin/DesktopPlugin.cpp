@@ -247,51 +247,46 @@ void DesktopPlugin::SetData(const NativeArgs& args) {
 // ---- answers to the dialogs -----------------------------------------------------------------
 
 namespace {
+
 template <class T>
 T* Showing(const char* kind = nullptr) {
   auto* overlay = StandInOverlay::Find();
   return overlay ? overlay->Top<T>(kind) : nullptr;
 }
+
+// The one answer of every dialog command: the dialog of kind T on top does `act`, or the command
+// fails with `missing` (what to do to open it).
+template <class T, class Act>
+bool AnswerDialog(std::string& error, const char* missing, Act act) {
+  T* panel = Showing<T>();
+  if (panel == nullptr) {
+    error = missing;
+    return false;
+  }
+  act(*panel);
+  return true;
+}
+
+constexpr const char* kNoVideo = "no video is showing; the game starts one with AdManager.showVideo";
+constexpr const char* kNoLogin = "no login card is showing; the game opens it with PlatformManager.login type 1";
+constexpr const char* kNoQuit = "the quit question is not showing; the back key opens it (PlatformManager.onBackPressed)";
+
 }  // namespace
 
 bool DesktopPlugin::WatchVideo(std::string& error) {
-  auto* v = Showing<VideoAdPanel>();
-  if (!v) {
-    error = "no video is showing; the game starts one with AdManager.showVideo";
-    return false;
-  }
-  v->Watch();
-  return true;
+  return AnswerDialog<VideoAdPanel>(error, kNoVideo, [](VideoAdPanel& v) { v.Watch(); });
 }
 
 bool DesktopPlugin::CloseVideo(std::string& error) {
-  auto* v = Showing<VideoAdPanel>();
-  if (!v) {
-    error = "no video is showing; the game starts one with AdManager.showVideo";
-    return false;
-  }
-  v->CloseEarly();
-  return true;
+  return AnswerDialog<VideoAdPanel>(error, kNoVideo, [](VideoAdPanel& v) { v.CloseEarly(); });
 }
 
 bool DesktopPlugin::ConfirmLogin(std::string& error) {
-  auto* l = Showing<LoginPanel>();
-  if (!l) {
-    error = "no login card is showing; the game opens it with PlatformManager.login type 1";
-    return false;
-  }
-  l->Allow();
-  return true;
+  return AnswerDialog<LoginPanel>(error, kNoLogin, [](LoginPanel& l) { l.Allow(); });
 }
 
 bool DesktopPlugin::RefuseLogin(std::string& error) {
-  auto* l = Showing<LoginPanel>();
-  if (!l) {
-    error = "no login card is showing; the game opens it with PlatformManager.login type 1";
-    return false;
-  }
-  l->Refuse();
-  return true;
+  return AnswerDialog<LoginPanel>(error, kNoLogin, [](LoginPanel& l) { l.Refuse(); });
 }
 
 bool DesktopPlugin::CloseOverlay(std::string& error) {
@@ -309,23 +304,11 @@ bool DesktopPlugin::CloseOverlay(std::string& error) {
 }
 
 bool DesktopPlugin::ConfirmQuit(std::string& error) {
-  auto* q = Showing<QuitPanel>();
-  if (!q) {
-    error = "the quit question is not showing; the back key opens it (PlatformManager.onBackPressed)";
-    return false;
-  }
-  q->Quit();
-  return true;
+  return AnswerDialog<QuitPanel>(error, kNoQuit, [](QuitPanel& q) { q.Quit(); });
 }
 
 bool DesktopPlugin::CancelQuit(std::string& error) {
-  auto* q = Showing<QuitPanel>();
-  if (!q) {
-    error = "the quit question is not showing; the back key opens it (PlatformManager.onBackPressed)";
-    return false;
-  }
-  q->Cancel();
-  return true;
+  return AnswerDialog<QuitPanel>(error, kNoQuit, [](QuitPanel& q) { q.Cancel(); });
 }
 
 bool DesktopPlugin::UpdatePlatformData(const Json& members, std::string& error) {

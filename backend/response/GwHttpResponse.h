@@ -4,6 +4,7 @@
 // GwServerManager.h says which). The base only writes the debug log:
 //   "LoginResponse OnSuccess => data:{...}"   "LoginResponse onFailed => errMsg:..."
 // Every handler runs the base operation first.
+#include <optional>
 #include <string>
 
 #include "engine/json/JsonFwd.h"
@@ -18,6 +19,10 @@ class GwHttpResponse {
 
   // The handler's class name ("LoginResponse").
   std::string Name() const;
+
+  // Set before OnFailed when the backend answered and refused (a non-zero `ec`); empty for a
+  // failure on the way (no answer, a broken one).
+  std::optional<int> refusedWith;
 };
 
 }  // namespace Gwnet

@@ -4,12 +4,12 @@ namespace Gwnet {
 
 void UploadUserDataResponse::OnSuccess(const engine::Json& data) {
   GwHttpResponse::OnSuccess(data);
-  if (done_) done_(true);
+  if (done_) done_(&data, *this);
 }
 
 void UploadUserDataResponse::OnFailed(const std::string& errMsg) {
   GwHttpResponse::OnFailed(errMsg);
-  if (done_) done_(false);
+  if (done_) done_(nullptr, *this);
 }
 
 }  // namespace Gwnet

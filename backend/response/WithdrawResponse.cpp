@@ -19,10 +19,7 @@ void WithdrawResponse::OnSuccess(const engine::Json& data) {
   const engine::Json* pay = GwJsonRead::Member(data, "totalpay");
   std::optional<int> totalCash = cash ? GwJsonRead::ToInt(*cash) : std::nullopt;
   std::optional<int> totalPay = pay ? GwJsonRead::ToInt(*pay) : std::nullopt;
-  if (totalCash) {
-    record.totalCash = *totalCash;
-    record.cashUnsent = false;
-  }
+  if (totalCash) GwDataManager::Instance()->TakeWithdrawnBalance(*totalCash);
   if (totalPay) record.totalPay = *totalPay;
   if (!totalCash || !totalPay)
     NimboFramework::Debugger::Log("WithdrawResponse: the answer lacks totalcash or totalpay; the stored values are kept");

@@ -39,7 +39,7 @@ bool SkeletonAnimation::SetAnimation(std::string_view name, bool loop) {
     return false;
   }
   queue_.clear();
-  Start(std::string(name), loop, 0);
+  BeginAnimation(std::string(name), loop, 0);
   return true;
 }
 
@@ -50,7 +50,7 @@ bool SkeletonAnimation::AddAnimation(std::string_view name, bool loop, float del
     return false;
   }
   if (!clip_) {
-    Start(std::string(name), loop, 0);
+    BeginAnimation(std::string(name), loop, 0);
     return true;
   }
   // A looping animation hands over at the end of the loop that is running now.
@@ -71,7 +71,7 @@ void SkeletonAnimation::ClearTrack() {
   SetUpdateEnabled(false);
 }
 
-void SkeletonAnimation::Start(const std::string& name, bool loop, float time) {
+void SkeletonAnimation::BeginAnimation(const std::string& name, bool loop, float time) {
   clip_ = data_->Find(name);
   name_ = name;
   loop_ = loop;
@@ -115,7 +115,7 @@ void SkeletonAnimation::Advance(float seconds) {
     if (time_ >= startAt) {
       Queued next = queue_.front();
       queue_.pop_front();
-      Start(next.name, next.loop, time_ - startAt);
+      BeginAnimation(next.name, next.loop, time_ - startAt);
       return;
     }
   }

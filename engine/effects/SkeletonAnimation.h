@@ -92,7 +92,8 @@ class SkeletonAnimation : public Component {
     float delay = 0;
     int afterEnd = 1;  // starts once the current animation reached this many ends (+ delay)
   };
-  void Start(const std::string& name, bool loop, float time);
+  // Begins `name` `time` seconds in (a queued animation starts with the time it is late).
+  void BeginAnimation(const std::string& name, bool loop, float time);
   void RaiseComplete();
 
   std::shared_ptr<const SkeletonData> data_;

@@ -5,6 +5,7 @@
 // Coordinates given to a device are screen pixels with (0, 0) at the bottom-left, y up; the
 // device flips them for its back end. Textures are RGBA8 with straight alpha.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ class RenderDevice {
 
   virtual Texture CreateTexture(const uint8_t* rgba, int width, int height) = 0;
   virtual void DestroyTexture(TextureId id) = 0;
+  // Where the pixels of texture `id` can be had again when it is first drawn grey, so that the
+  // device need not keep a copy of them meanwhile (it does by default). A null source: the
+  // texture is never drawn grey (a grey draw shows it in colour).
+  using PixelSource = std::function<bool(std::vector<uint8_t>& rgba)>;
+  virtual void SetPixelSource(TextureId id, PixelSource source) { (void)id, (void)source; }
 
   // Draws `src` (texture pixels, top-left origin; w or h 0 = whole texture) into `dst` (screen
   // pixels), rotated `degrees` counter-clockwise about the centre of `dst`, multiplied by

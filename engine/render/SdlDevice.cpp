@@ -26,7 +26,9 @@ constexpr const char* kNoDisplay = "no display: set DISPLAY, or run with --headl
 struct TextureEntry {
   SDL_Texture* texture = nullptr;
   SDL_Texture* grey = nullptr;    // made on first grey draw
-  std::vector<uint8_t> pixels;    // the source pixels, for the grey copy
+  std::vector<uint8_t> pixels;    // the source pixels, for the grey copy, unless there is a source
+  RenderDevice::PixelSource source;
+  bool sourceSet = false;
   int width = 0, height = 0;
   bool opaque = false;            // every alpha 255: drawn unrotated and untinted without blending
 };
@@ -289,12 +291,25 @@ void SdlDevice::DestroyTexture(TextureId id) {
   impl_->textures.erase(it);
 }
 
+void SdlDevice::SetPixelSource(TextureId id, PixelSource source) {
+  auto it = impl_->textures.find(id);
+  if (it == impl_->textures.end()) return;
+  it->second.source = std::move(source);
+  it->second.sourceSet = true;
+  it->second.pixels = {};
+}
+
 void* SdlDevice::GreyOf(TextureId id) {
   auto it = impl_->textures.find(id);
   if (it == impl_->textures.end()) return nullptr;
   TextureEntry& e = it->second;
-  if (e.grey || e.pixels.empty()) return e.grey ? e.grey : e.texture;
-  std::vector<uint8_t> grey = GreyPixels(e.pixels);
+  if (e.grey) return e.grey;
+  std::vector<uint8_t> again;
+  if (e.sourceSet && e.source && (!e.source(again) || again.size() != size_t(e.width) * size_t(e.height) * 4))
+    again.clear();
+  const std::vector<uint8_t>& source = e.sourceSet ? again : e.pixels;
+  if (source.empty()) return e.texture;
+  std::vector<uint8_t> grey = GreyPixels(source);
   e.grey = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, e.width, e.height);
   if (!e.grey) return e.texture;
   SDL_UpdateTexture(e.grey, nullptr, grey.data(), e.width * 4);

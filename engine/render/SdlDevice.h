@@ -32,6 +32,7 @@ class SdlDevice : public RenderDevice {
 
   Texture CreateTexture(const uint8_t* rgba, int width, int height) override;
   void DestroyTexture(TextureId id) override;
+  void SetPixelSource(TextureId id, PixelSource source) override;
   void DrawTexture(TextureId id, Rect src, Rect dst, float degrees, Color tint, bool grey) override;
   void DrawTextureFlipped(TextureId id, Rect src, Rect dst, float degrees, Color tint, bool grey, bool flipX,
                           bool flipY) override;

@@ -379,6 +379,7 @@ TextImage TextRenderer::Render(RenderDevice& device, std::string_view text, cons
     } else if (!s.fontBytes.empty()) {
       std::vector<uint8_t> rgba = Rasterise(L, style);
       image.texture = device.CreateTexture(rgba.data(), L.width, L.height);
+      if (image.texture) device.SetPixelSource(image.texture.id, nullptr);  // text is never drawn grey
     }
   }
   // 3. Keep it.

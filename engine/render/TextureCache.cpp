@@ -294,6 +294,16 @@ Texture TextureCache::Svg(RenderDevice& device, const std::string& asset, int pi
     SDL_Surface* s = RasteriseSvg(path, w, h, missing);
     e.texture = TextureFromSurface(device, s);
     if (s) SDL_FreeSurface(s);
+    // The grey copy, when one is drawn, is made from a second raster (read from the disk cache
+    // when there is one) rather than from pixels kept all along.
+    if (e.texture)
+      device.SetPixelSource(e.texture.id, [path, w, h](std::vector<uint8_t>& rgba) {
+        bool gone = false;
+        SDL_Surface* again = RasteriseSvg(path, w, h, gone);
+        const bool ok = again && SurfacePixels(again, rgba);
+        if (again) SDL_FreeSurface(again);
+        return ok;
+      });
     if (missing) impl_->ReportMissing(path, "is missing");
     else if (!e.texture) impl_->ReportMissing(path, "is not a drawable SVG");
     if (e.texture) e.bytes = size_t(e.texture.width) * size_t(e.texture.height) * 4;

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "backend/GwHttpResponseEvent.h"
 #include "engine/json/Json.h"
 #include "engine/util/Log.h"
 #include "framework/platform/TrackManager.h"
-#include "game/data/DataLinks.h"
 #include "game/data/GameConfigDefault.h"
 #include "game/data/RangeCheck.h"
 
@@ -78,11 +78,11 @@ LevelConfig GameConfigManager::LevelConfigOf(const GameConfig& config, int level
 }
 
 void GameConfigManager::OnEnable() {
-  DataLinks::onGetGameConfig.Add(this, &GameConfigManager::OnReceiveRemoteConfig);
+  Gwnet::GwHttpResponseEvent::onGetGameConfig.Add(this, &GameConfigManager::OnReceiveRemoteConfig);
 }
 
 void GameConfigManager::OnDisable() {
-  DataLinks::onGetGameConfig.Remove(this, &GameConfigManager::OnReceiveRemoteConfig);
+  Gwnet::GwHttpResponseEvent::onGetGameConfig.Remove(this, &GameConfigManager::OnReceiveRemoteConfig);
 }
 
 }  // namespace NimboBlocks

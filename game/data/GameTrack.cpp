@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "backend/GwDataManager.h"
 #include "engine/json/Json.h"
 #include "engine/util/Log.h"
 #include "framework/platform/TrackManager.h"
@@ -141,9 +142,13 @@ void GameTrack::UpdateBombNum(int count) { TrackManager::Instance().UserSet(Json
 
 void GameTrack::UpdateBrushNum(int count) { TrackManager::Instance().UserSet(Json{{"prop_brush", count}}); }
 
-void GameTrack::UpdateRedBalance() { SetOne("red_balance", TheFacts().totalCash, "totalCash"); }
+void GameTrack::UpdateRedBalance() {
+  TrackManager::Instance().UserSet(Json{{"red_balance", Gwnet::GwDataManager::Instance()->data.totalCash}});
+}
 
-void GameTrack::UpdateTotalPay() { SetOne("get_cash", TheFacts().totalPay, "totalPay"); }
+void GameTrack::UpdateTotalPay() {
+  TrackManager::Instance().UserSet(Json{{"get_cash", Gwnet::GwDataManager::Instance()->data.totalPay}});
+}
 
 void GameTrack::UpdateComment() { TrackManager::Instance().UserSet(Json{{"is_commented", true}}); }
 

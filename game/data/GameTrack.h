@@ -45,9 +45,9 @@ class GameTrack {
     std::function<int()> videoPropNum;    // GameData: props obtained by video in this game
     std::function<int()> bestLevel;       // UserData.bestLevel
     std::function<int()> bestScore;       // UserData.bestScore
-    std::function<int()> totalCash;       // GwUserData.totalCash, fen
-    std::function<int()> totalPay;        // GwUserData.totalPay, fen
   };
+  // The balance and the total withdrawn ("red_balance", "get_cash") are read from the backend
+  // client's player record (GwUserData.totalCash, totalPay; fen).
   static void SetFacts(Facts facts);
   static const Facts& GetFacts();
 

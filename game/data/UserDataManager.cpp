@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "backend/GwDataManager.h"
+#include "backend/GwHttpRequest.h"
+#include "backend/GwHttpResponseEvent.h"
+#include "engine/json/Json.h"
 #include "framework/time/TimeManager.h"
-#include "game/data/DataLinks.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/RangeCheck.h"
 #include "game/data/UserDataDefault.h"
@@ -29,7 +32,7 @@ T& ValueOfToday(NimboFramework::TimeValue<T>& holder) {
 
 UserData UserDataManager::Default() { return UserDataDefault::Instance().CloneData(); }
 
-bool UserDataManager::isLoginWx() const { return DataLinks::gwOpenId && !DataLinks::gwOpenId().empty(); }
+bool UserDataManager::isLoginWx() const { return !Gwnet::GwDataManager::Instance()->data.openId.empty(); }
 
 int32_t UserDataManager::OnlineRedCount() { return ValueOfToday(data.onlineRedCount); }
 
@@ -42,10 +45,16 @@ void UserDataManager::SetIsPopComment(bool shown) { ValueOfToday(data.isPopComme
 bool UserDataManager::IsPopCommentEnable() { return data.isComment ? false : !IsPopComment(); }
 
 void UserDataManager::OnGetPlayerData(const engine::Json& /*obj*/) {
-  if (!DataLinks::gwMaxLevel) return;
-  data.bestScore = DataLinks::gwMaxLevel();
+  int backendBest = Gwnet::GwDataManager::Instance()->data.maxLevel;
   RangeCheck check("UserData", RangeCheck::Mode::CLAMP);
-  check("bestScore", data.bestScore, 0, kMaxScore);
+  check("bestScore", backendBest, 0, kMaxScore);
+  if (backendBest >= data.bestScore) {
+    data.bestScore = backendBest;
+    return;
+  }
+  // The backend missed an upload (a best score set while it could not be reached): the local
+  // record stays and goes up again.
+  Gwnet::GwHttpRequest::RequestUploadData("maxlevel", engine::Json(data.bestScore), false);
 }
 
 bool UserDataManager::CheckStored(UserData& record, std::string& /*reason*/) {
@@ -65,8 +74,12 @@ UserData UserDataManager::SavedRecord() const {
   return saved;
 }
 
-void UserDataManager::OnEnable() { DataLinks::onGetPlayerData.Add(this, &UserDataManager::OnGetPlayerData); }
+void UserDataManager::OnEnable() {
+  Gwnet::GwHttpResponseEvent::onGetPlayerData.Add(this, &UserDataManager::OnGetPlayerData);
+}
 
-void UserDataManager::OnDisable() { DataLinks::onGetPlayerData.Remove(this, &UserDataManager::OnGetPlayerData); }
+void UserDataManager::OnDisable() {
+  Gwnet::GwHttpResponseEvent::onGetPlayerData.Remove(this, &UserDataManager::OnGetPlayerData);
+}
 
 }  // namespace NimboBlocks

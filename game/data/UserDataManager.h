@@ -37,7 +37,8 @@ class UserDataManager : public NimboFramework::DataSingleton<UserDataManager, Us
   bool IsPopCommentEnable();
 
   // The backend's player data has arrived (its values are already in the backend's player
-  // record): bestScore becomes the best score the backend keeps, also when that is lower.
+  // record): bestScore becomes the best score the backend keeps when that is not lower; a higher
+  // local one (set while the backend could not be reached) stays and is uploaded.
   void OnGetPlayerData(const engine::Json& obj);
 
  protected:

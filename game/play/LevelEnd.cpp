@@ -1,5 +1,7 @@
 #include "game/play/LevelEnd.h"
 
+#include "backend/GwHttpRequest.h"
+#include "engine/json/Json.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/audio/AudioManager.h"
 #include "game/board/Block.h"
@@ -7,6 +9,7 @@
 #include "game/board/GameField.h"
 #include "game/data/GameLimits.h"
 #include "game/data/GameConfigManager.h"
+#include "game/data/UserDataManager.h"
 #include "game/play/CrushEffect.h"
 #include "game/play/GameManager.h"
 #include "game/play/LevelManager.h"
@@ -96,8 +99,8 @@ engine::Routine LevelEnd::Run() {
   // 5. A broken record is reported at every level end of the game.
   if (LevelManager::newBest) {
     GameTrack::UpdateMaxScore();
-    // the upload of the best score goes here (GwHttpRequest.RequestUploadData "maxlevel",
-    // UserData.bestScore, isRank false)
+    Gwnet::GwHttpRequest::RequestUploadData("maxlevel", engine::Json(UserDataManager::Instance()->data.bestScore),
+                                            false);
   }
   // 6. Passed or over.
   LevelManager* level = LevelManager::Instance();

@@ -126,8 +126,7 @@ void PropButton::Press(PropType type, PropButton* button) {
     if (game.videoPropNum >= limits.videoPropMax) {
       NimboFramework::GameTips::PopTips("本局道具获取已达上限!");
     } else {
-      // GameAdHelper takes over the game's reactions to the video's end (a later issue); the
-      // reward itself is this callback.
+      // The reward is this callback; GameAdHelper counts the video on the backend after it.
       NimboFramework::AdManager::Instance()->ShowVideo(std::string("GET_") + PropTypeName(type),
                                                         [type] { GrantVideo(type); });
     }

@@ -26,7 +26,7 @@ class SceneObject;
 class Text;
 }  // namespace engine
 namespace NimboFramework {
-struct DataBase;
+class DataBase;
 }
 
 namespace NimboBlocks {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "backend/GwHttpRequest.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -18,6 +19,7 @@
 #include "game/data/GameDataManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/play/LevelManager.h"
+#include "game/rewards/GameAdHelper.h"
 #include "game/screens/BeginPopup.h"
 #include "game/screens/GameOverPopup.h"
 #include "game/data/GameTrack.h"
@@ -45,14 +47,13 @@ void AppInit::InitApp() {
   Step("UserDataManager.Init", [] { UserDataManager::Instance()->Init(); });
   // 3. 60 frames a second, the screen kept awake.
   Step("PlatformManager.Init", [] { NimboFramework::PlatformManager::Instance()->Init(); });
-  // 4. The framework's own adapter; the game's GameAdHelper (reward popups' videos) is installed
-  //    here instead once it exists.
-  Step("AdManager.Init", [] { NimboFramework::AdManager::Instance()->Init(); });
+  // 4. The game's advertising adapter (a video watched to its end counts on the backend).
+  Step("AdManager.Init", [] { NimboFramework::AdManager::Instance()->Init(std::make_unique<GameAdHelper>()); });
   // 5.-6.
   Step("TrackManager.Init", [] { NimboFramework::TrackManager::Instance().Init(); });
   Step("GameTrack.UpdateMaxLevel", [] { GameTrack::UpdateMaxLevel(); });
-  // 7. The backend client's start (GwHttpRequest.Init: login, the two custom-data requests and
-  //    the configuration request) goes here.
+  // 7. The backend client: the login, the two custom-data requests and the configuration request.
+  Step("GwHttpRequest.Init", [] { Gwnet::GwHttpRequest::Init(); });
   // 8.
   Step("AppInit.Init", [] { AppInit::Instance()->Init(); });
 }
@@ -81,8 +82,6 @@ void AppInit::ConnectAnalytics() {
   facts.videoPropNum = [] { return GameDataManager::Instance()->data.videoPropNum; };
   facts.bestLevel = [] { return UserDataManager::Instance()->data.bestLevel; };
   facts.bestScore = [] { return UserDataManager::Instance()->data.bestScore; };
-  // totalCash and totalPay come from the backend's player record (GwUserData), filled here once
-  // the backend client exists.
   GameTrack::SetFacts(std::move(facts));
 
 }
@@ -120,8 +119,8 @@ void AppInit::OnQuit() {
   // 2. A new best score in this game: the property, every time (the flag is not cleared here).
   if (LevelManager::newBest) {
     GameTrack::UpdateMaxScore();
-    // the backend upload of the best score goes here:
-    // GwHttpRequest.RequestUploadData("maxlevel", UserData.bestScore, false)
+    Gwnet::GwHttpRequest::RequestUploadData("maxlevel", engine::Json(UserDataManager::Instance()->data.bestScore),
+                                            false);
   }
 }
 

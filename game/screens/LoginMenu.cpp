@@ -1,9 +1,12 @@
 #include "game/screens/LoginMenu.h"
 
+#include "backend/GwDataManager.h"
+#include "backend/GwHttpRequest.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "engine/util/DeviceInfo.h"
+#include "framework/core/Debugger.h"
 #include "framework/platform/AdManager.h"
 #include "framework/platform/PlatformDataHelper.h"
 #include "framework/platform/PlatformEvent.h"
@@ -47,9 +50,13 @@ void LoginMenu::OnUpdate() {
 
 void LoginMenu::OnLogin(LoginType t, const std::string& id) {
   if (t != LoginType::WECHAT) return;
-  (void)id;
-  // the WeChat open id goes into the backend's player record (GwUserData.openId) here
-  // the backend binding request goes here (GwHttpRequest.RequestBindWx)
+  if (id.empty()) {
+    // Nothing to bind: the button stays for another try.
+    NimboFramework::Debugger::Log("LoginMenu: the WeChat login gave no open id");
+    return;
+  }
+  Gwnet::GwDataManager::Instance()->data.openId = id;
+  Gwnet::GwHttpRequest::RequestBindWx();
   loginBtn->SetActive(false);
 }
 

@@ -1,5 +1,6 @@
 #include "gwnet/EmbeddedServer.h"
 
+#include <cstdlib>
 #include <exception>
 #include <nlohmann/json.hpp>
 
@@ -9,6 +10,8 @@
 #include "InfoActions.h"
 #include "ServerSettings.h"
 #include "SqlDatabase.h"
+#include "admin/AdminApi.h"
+#include "admin/ConsoleRoutes.h"
 
 namespace gwnet {
 
@@ -34,7 +37,44 @@ struct EmbeddedServer::Parts {
   std::unique_ptr<GameBackend> backend;
   std::unique_ptr<HttpServer> http;
   int port = -1;
+  // the operator console, on a listener of its own; null when the settings set none
+  std::unique_ptr<AdminApi> admin;
+  std::unique_ptr<HttpServer> consoleHttp;
+  std::string consoleHost;
+  int consolePort = -1;
 };
+
+namespace {
+
+// The console on its own address: the game's address never answers an admin call.
+bool StartConsole(EmbeddedServer::Parts& parts, std::string* error) {
+  ConsoleSettings console = ConsoleSettings::Load(parts.options.settingsPath);
+  if (!parts.options.consoleListen.empty()) console.listen = parts.options.consoleListen;
+  if (!console.Enabled()) return true;
+  auto colon = console.listen.rfind(':');
+  int port = colon == std::string::npos ? -1 : std::atoi(console.listen.c_str() + colon + 1);
+  if (port < 0 || port > 65535) {
+    if (error) *error = "console.listen needs HOST:PORT, such as 127.0.0.1:8081";
+    return false;
+  }
+  parts.consoleHost = console.listen.substr(0, colon);
+  std::string staticDir = console.staticDir, chartDir = console.chartDir;
+  parts.admin = std::make_unique<AdminApi>(*parts.db, parts.settings, std::move(console),
+                                           parts.options.clockShiftSeconds);
+  HttpRoutes routes;
+  AddConsoleRoutes(routes, *parts.admin, staticDir, chartDir);
+  HttpServer::Limits limits = LimitsOf(parts.settings);
+  limits.maxBodyBytes = 1024 * 1024;  // a whole game configuration
+  parts.consoleHttp = std::make_unique<HttpServer>(std::move(routes), limits, 1, 2);
+  parts.consolePort = parts.consoleHttp->Bind(parts.consoleHost, port);
+  if (parts.consolePort <= 0 || !parts.consoleHttp->Start()) {
+    if (error) *error = "cannot serve the console on " + parts.consoleHost + ":" + std::to_string(port);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const Options& options, std::string* error) {
   auto parts = std::make_unique<Parts>();
@@ -65,6 +105,11 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const Options& options, st
       if (error) *error = "cannot start serving on " + options.host + ":" + std::to_string(parts->port);
       return nullptr;
     }
+    // 5. the operator console, when the settings give it operators and an address
+    if (!StartConsole(*parts, error)) {
+      parts->http->Stop();
+      return nullptr;
+    }
   } catch (const std::exception& failure) {
     if (error) *error = failure.what();
     return nullptr;
@@ -80,6 +125,13 @@ int EmbeddedServer::Port() const { return _parts->port; }
 
 const std::string& EmbeddedServer::Host() const { return _parts->options.host; }
 
-void EmbeddedServer::Stop() { _parts->http->Stop(); }
+int EmbeddedServer::ConsolePort() const { return _parts->consolePort; }
+
+const std::string& EmbeddedServer::ConsoleHost() const { return _parts->consoleHost; }
+
+void EmbeddedServer::Stop() {
+  if (_parts->consoleHttp) _parts->consoleHttp->Stop();
+  _parts->http->Stop();
+}
 
 }  // namespace gwnet

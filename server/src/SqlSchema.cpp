@@ -60,6 +60,20 @@ CREATE TABLE IF NOT EXISTS week_scores (
   PRIMARY KEY (week, player_id)
 );
 CREATE INDEX IF NOT EXISTS week_scores_by_value ON week_scores(week, value DESC, reached_at, player_id);
+CREATE TABLE IF NOT EXISTS operator_actions (
+  id $ID,
+  at TEXT NOT NULL,
+  operator TEXT NOT NULL,
+  subject TEXT NOT NULL,
+  detail TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS operator_actions_by_subject ON operator_actions(subject);
+CREATE TABLE IF NOT EXISTS config_versions (
+  id $ID,
+  at TEXT NOT NULL,
+  operator TEXT NOT NULL,
+  body TEXT NOT NULL
+);
 )SQL";
 
 }  // namespace

@@ -6,6 +6,7 @@
 //   gwnet-server orders approve|reject|paying|paid|failed|norealname ORDERID
 //   gwnet-server orders history ORDERID
 //   gwnet-server ledger PLAYERID
+//   gwnet-server hash-password        (the password on standard input; prints its hash)
 //
 // URL is sqlite:PATH (default sqlite:gwnet.db) or postgresql://USER@HOST:PORT/DBNAME.
 
@@ -30,6 +31,7 @@
 #include "RequestLog.h"
 #include "ServerSettings.h"
 #include "SqlDatabase.h"
+#include "admin/PasswordHash.h"
 #include "gwnet/EmbeddedServer.h"
 
 #ifndef GWNET_DEFAULT_SETTINGS
@@ -47,6 +49,7 @@ struct Options {
   std::string listen = "127.0.0.1:8080";
   std::string db = "sqlite:gwnet.db";
   std::string settings;
+  std::string consoleListen;  // empty: the settings' console.listen
   size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 16);  // event loops
   size_t workers = 64;
   size_t dbPool = 0;  // 0: one per thread on SQLite, 16 on PostgreSQL
@@ -71,7 +74,9 @@ int Usage(const std::string& problem) {
             << "       gwnet-server orders list [--status N]\n"
             << "       gwnet-server orders approve|reject|paying|paid|failed|norealname ORDERID\n"
             << "       gwnet-server orders history ORDERID\n"
-            << "       gwnet-server ledger PLAYERID\n";
+            << "       gwnet-server ledger PLAYERID\n"
+            << "       gwnet-server hash-password   (reads the password from standard input)\n"
+            << "       [--console-listen HOST:PORT] serves the operator console there\n";
   return kExitUsage;
 }
 
@@ -99,10 +104,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& problem)
       problem = word + " needs a whole number";
       return std::nullopt;
     };
-    if (word == "--listen" || word == "--db" || word == "--settings") {
+    if (word == "--listen" || word == "--db" || word == "--settings" || word == "--console-listen") {
       auto text = value();
       if (!text) return std::nullopt;
-      (word == "--listen" ? options.listen : word == "--db" ? options.db : options.settings) = *text;
+      (word == "--listen" ? options.listen : word == "--db" ? options.db
+                          : word == "--settings" ? options.settings : options.consoleListen) = *text;
     } else if (word == "--threads" || word == "--workers" || word == "--db-pool" || word == "--clock-shift" ||
                word == "--status") {
       auto parsed = number();
@@ -145,6 +151,7 @@ int Serve(const Options& options) {
   serverOptions.workers = options.workers;
   serverOptions.dbPool = options.dbPool;
   serverOptions.clockShiftSeconds = options.clockShift;
+  serverOptions.consoleListen = options.consoleListen;
   std::string error;
   auto server = EmbeddedServer::Start(serverOptions, &error);
   if (!server) {
@@ -152,6 +159,9 @@ int Serve(const Options& options) {
     return kExitRefused;
   }
   std::printf("listening on %s:%d\n", server->Host().c_str(), server->Port());
+  if (server->ConsolePort() > 0) {
+    std::printf("console on http://%s:%d/console/\n", server->ConsoleHost().c_str(), server->ConsolePort());
+  }
   std::fflush(stdout);
   // 4. until a signal
   int received = 0;
@@ -199,6 +209,19 @@ int main(int argc, char** argv) {
     const auto& words = options->words;
     if (words.empty() || words[0] == "serve") {
       return Serve(*options);
+    }
+    if (words[0] == "hash-password" && words.size() == 1) {
+      // read, never taken from the command line, where other users of the machine could see it
+      std::string password;
+      std::getline(std::cin, password);
+      if (password.empty()) return Usage("hash-password reads the password from standard input");
+      std::string hash = PasswordHash::Make(password);
+      if (hash.empty()) {
+        std::cerr << "gwnet-server: the password could not be hashed (out of memory?)\n";
+        return kExitRefused;
+      }
+      std::cout << hash << "\n";
+      return 0;
     }
     // 1. settings and the game configuration must both be sound before anything starts
     ServerSettings settings = ServerSettings::Load(options->settings);

@@ -115,6 +115,8 @@ struct AdCase {
   const char* overlay;
   const char* adType;  // "" when the screen sends no ad messages
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const AdCase& c, std::ostream* os) { *os << c.method; }
 
 class StandInClosableAdTest : public StandInTest, public ::testing::WithParamInterface<AdCase> {};
 

@@ -146,6 +146,8 @@ struct PageCase {
   const char* method;
   const char* overlay;
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.method; }
 
 class StandInPageTest : public StandInPlatformTest, public ::testing::WithParamInterface<PageCase> {};
 

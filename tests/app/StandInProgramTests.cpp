@@ -74,9 +74,9 @@ TEST_F(StandInProgramTest, EveryDialogIsAnsweredThroughTheDriver) {
       R"({"cmd":"frames","n":1})",
   });
   ASSERT_FALSE(out.empty());
-  if (out[0]["ok"] != true && out[0]["error"].is_string() &&
-      out[0]["error"].get<std::string>().find("unknown command") != std::string::npos)
-    GTEST_SKIP() << "the program does not install the stand-in plugin yet (DesktopPlugin::Install in main)";
+  ASSERT_TRUE(out[0]["ok"] == true || !out[0]["error"].is_string() ||
+              out[0]["error"].get<std::string>().find("unknown command") == std::string::npos)
+      << "the program does not install the stand-in plugin; call DesktopPlugin::Install in main";
   ASSERT_EQ(out.size(), 14u) << "the run should end at confirmQuit";  // the last line is never read
   for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i]["ok"], true) << i << ": " << out[i];
   Json first = out[2]["dump"]["standin"];

@@ -119,4 +119,24 @@ TEST_F(RealServerTest, ACreditSurvivesAQuitBeforeItsUploadWasAnsweredAndGoesUpAt
   EXPECT_EQ(ServerData({"totalcash"})["totalcash"], 88);
 }
 
+TEST_F(RealServerTest, ACreditIsAppliedAsAChangeOnTopOfWhateverTheBackendHoldsSince) {
+  GwHttpRequest::Init();
+  ASSERT_TRUE(Settle());
+  GwDataManager::Instance()->CreditCash(100);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Record().cashBase, 100);
+
+  // Meanwhile the backend's balance went down to 40 (a withdrawal this client has not seen).
+  Heard other = Post("updatePlayerData", Json{{"info", R"({"totalcash":40})"}});
+  ASSERT_EQ(other.successes.size(), 1u);
+
+  // The next credit goes up as +50 on the old base: the backend holds 90, and so does the client.
+  GwDataManager::Instance()->CreditCash(50);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(ServerData({"totalcash"})["totalcash"], 90);
+  EXPECT_EQ(Record().totalCash, 90);
+  EXPECT_EQ(Record().cashBase, 90);
+  EXPECT_FALSE(Record().cashUnsent);
+}
+
 }  // namespace

@@ -196,3 +196,28 @@ TEST_F(TransportTest, NothingIsSentBeforeInit) {
 }
 
 }  // namespace
+
+namespace {
+
+using backendtest::AnswerServer;
+using backendtest::Heard;
+
+class HeldTransportTest : public backendtest::BackendTest {};
+
+TEST_F(HeldTransportTest, RequestsMadeWhileTheAddressIsPendingGoOutOnceItIsKnown) {
+  AnswerServer server([](const std::string&) { return AnswerServer::Answer(200, R"({"ec":0,"playerid":3})"); });
+  GwServerManager::HoldRequestsForAddress();
+  Heard heard;
+  engine::Json request = Gwnet::GwRequestHelper().MakeBasePostData("login");
+  GwServerManager::Instance()->Request(&request, std::make_unique<backendtest::HeardResponse>(heard));
+  Frames(30);
+  EXPECT_EQ(heard.Count(), 0u);
+  EXPECT_TRUE(server.Bodies().empty());
+
+  GwServerManager::UseAddress(server.Url(), true);
+  ASSERT_TRUE(FramesUntil([&] { return heard.Count() > 0; }));
+  ASSERT_EQ(heard.successes.size(), 1u);
+  EXPECT_EQ(server.Bodies().size(), 1u);
+}
+
+}  // namespace

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/app/Engine.h"
 #include "engine/app/EngineServices.h"
 #include "engine/core/Screen.h"
@@ -109,6 +111,8 @@ struct ScreenCase {
   float match;        // the canvas scaler's match after adaptation
   float scaleFactor;  // screen pixels per canvas unit
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
 class AdaptScreens : public AdaptTest, public ::testing::WithParamInterface<ScreenCase> {};
 
@@ -274,6 +278,8 @@ struct SafeAreaCase {
   engine::Rect safe;  // w 0: the whole screen
   engine::Vec2 min, max;
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const SafeAreaCase& c, std::ostream* os) { *os << c.name; }
 
 class AdaptSafeArea : public AdaptTest, public ::testing::WithParamInterface<SafeAreaCase> {};
 
@@ -317,6 +323,8 @@ struct SpriteCase {
   EFillModel model;
   float scale;  // the local scale factor it ends with
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const SpriteCase& c, std::ostream* os) { *os << c.name; }
 
 class AdaptSprites : public AdaptTest, public ::testing::WithParamInterface<SpriteCase> {};
 

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/app/Engine.h"
 #include "engine/app/EngineServices.h"
 #include "engine/audio/AudioDevice.h"
@@ -151,6 +153,8 @@ struct SettingsCase {
   bool musicOn, soundOn;
   float musicVolume, soundVolume;
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
 
 class AudioSettingsPersist : public AudioTest, public ::testing::WithParamInterface<SettingsCase> {};
 
@@ -355,6 +359,8 @@ struct PlayerCase {
   int framesBefore;     // frames after enabling during which nothing has played yet
   int framesUntilPlay;  // -1: never
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const PlayerCase& c, std::ostream* os) { *os << c.name; }
 
 class AudioPlayerCases : public AudioTest, public ::testing::WithParamInterface<PlayerCase> {};
 

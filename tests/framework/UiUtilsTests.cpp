@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/app/Engine.h"
 #include "engine/app/EngineServices.h"
 #include "engine/bridge/NativeBridge.h"
@@ -233,6 +235,8 @@ struct FlingCase {
   int frames;  // the drag's length at 60 frames per second
   int page;
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const FlingCase& c, std::ostream* os) { *os << c.name; }
 
 class UiUtilFlings : public UiUtilPageView, public ::testing::WithParamInterface<FlingCase> {};
 
@@ -381,6 +385,8 @@ struct FpsCase {
   const char* text;
   engine::Color color;
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const FpsCase& c, std::ostream* os) { *os << c.name; }
 
 class UiUtilFps : public UiUtilTest, public ::testing::WithParamInterface<FpsCase> {
  protected:

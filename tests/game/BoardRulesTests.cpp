@@ -2,6 +2,8 @@
 // refresh and the scores.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -110,6 +112,8 @@ struct CollapseCase {
   const char* name;
   std::vector<std::string> before, after;
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const CollapseCase& c, std::ostream* os) { *os << c.name; }
 
 class Collapse : public ::testing::TestWithParam<CollapseCase> {};
 

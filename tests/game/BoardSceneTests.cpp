@@ -304,6 +304,44 @@ TEST_F(BoardScene, ABlockThatFallsOntoAnEmptiedCellFallsOnAndRestsAtOnce) {
   ExpectSettledAndConsistent();
 }
 
+// A whole level played through the scene, the first group each time: the array after each fall,
+// after each closing of columns, the groups and the hint are what the board rules compute on
+// the board value, step by step.
+TEST_F(BoardScene, EveryCollapseOfALevelIsTheBoardRulesFallAndClosingOfColumns) {
+  engine::Random::Global().Seed(7);
+  SetLevel(3, 0.5f);
+  field->Init();
+  field->InitBlocks();
+  ASSERT_TRUE(RunUntilReady());
+  int crushes = 0;
+  while (!field->Groups().empty()) {
+    SCOPED_TRACE("crush " + std::to_string(crushes));
+    Board expected = field->ToBoard();
+    EXPECT_EQ(field->Groups(), FindGroups(expected));
+    field->ShowMatchGuide();
+    std::vector<int> hint = HintGroup(FindGroups(expected));
+    std::sort(hint.begin(), hint.end());
+    EXPECT_EQ(field->HintCells(), hint);
+    field->HideMatchGuide();
+    // The crush: the first group goes; the rules' fall, then their closing of columns.
+    for (int cell : field->Groups().front()) {
+      field->BlockAt(field->CellPosOf(cell))->Destroy();
+      expected.colors[size_t(cell)] = kEmpty;
+    }
+    field->CheckMoveDown();
+    // While blocks fall the array already holds the fall (with nothing to fall, the columns close
+    // at once).
+    if (!ApplyFall(expected).empty()) EXPECT_EQ(field->CellColors(), expected.colors) << "the fall";
+    ASSERT_TRUE(RunUntilReady());
+    ApplyCloseColumns(expected);
+    EXPECT_EQ(field->CellColors(), expected.colors) << "the closing of columns";
+    ExpectSettledAndConsistent();
+    ++crushes;
+  }
+  EXPECT_GT(crushes, 5);
+  EXPECT_EQ(levelEnds, 1) << "no group left ends the level once";
+}
+
 // ---- 4. hint ------------------------------------------------------------------------------------
 
 struct HintCase {

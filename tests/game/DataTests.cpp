@@ -18,13 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "backend/GwDataManager.h"
+#include "backend/GwHttpResponseEvent.h"
 #include "engine/json/Json.h"
 #include "framework/FrameworkTestSupport.h"
 #include "framework/core/RecordText.h"
 #include "framework/platform/TrackHelperBase.h"
 #include "framework/platform/TrackManager.h"
 #include "framework/time/TimeManager.h"
-#include "game/data/DataLinks.h"
 #include "game/data/GameConfigDefault.h"
 #include "game/data/GameConfigManager.h"
 #include "game/data/GameDataManager.h"
@@ -82,7 +83,6 @@ class DataTest : public fwtest::FrameworkTest {
     GameTrack::SetFacts(facts);
   }
   void TearDown() override {
-    DataLinks::Reset();
     GameTrack::SetFacts({});
     FrameworkTest::TearDown();  // the analytics manager goes with the other singletons
   }
@@ -296,7 +296,7 @@ TEST_F(DataTest, ARemoteConfigurationReplacesTheRecordAsAWhole) {
     changed_.clear();
     manager->data = FullConfig();
     fwtest::LogCapture log;
-    DataLinks::onGetGameConfig.Raise(c.remote);  // as the backend delivers it
+    Gwnet::GwHttpResponseEvent::onGetGameConfig.Raise(c.remote);  // as the backend delivers it
     EXPECT_EQ(manager->data, c.expected);
     const std::vector<std::string> oneUserSet = {"userSet {\"config_version\":\"" + c.expected.version + "\"}"};
     EXPECT_EQ(tracked_, oneUserSet);
@@ -362,7 +362,7 @@ TEST_F(DataTest, ARemoteConfigurationThatCannotBeReadIsRefusedAsAWhole) {
     tracked_.clear();
     changed_.clear();
     fwtest::LogCapture log;
-    DataLinks::onGetGameConfig.Raise(Json::parse(c.remote));
+    Gwnet::GwHttpResponseEvent::onGetGameConfig.Raise(Json::parse(c.remote));
     EXPECT_EQ(manager->data, FullConfig());  // nothing of it is taken
     EXPECT_TRUE(tracked_.empty());
     EXPECT_TRUE(changed_.empty());
@@ -378,12 +378,13 @@ TEST_F(DataTest, TheManagerTakesRemoteConfigurationsOnlyWhileEnabled) {
   manager->data.version = "1.0.0";
   manager->Object()->SetActive(false);
   const Json oneLevel = Json::parse(R"([{"levelId": 1, "maxColor": 3}])");
-  DataLinks::onGetGameConfig.Raise(Json{{"version", "2.0.0"}, {"levelConfigs", oneLevel}});
+  Gwnet::GwHttpResponseEvent::onGetGameConfig.Raise(Json{{"version", "2.0.0"}, {"levelConfigs", oneLevel}});
   EXPECT_EQ(manager->data.version, "1.0.0");
   manager->Object()->SetActive(true);
-  DataLinks::onGetGameConfig.Raise(Json{{"version", "3.0.0"}, {"levelConfigs", oneLevel}});
+  Gwnet::GwHttpResponseEvent::onGetGameConfig.Raise(Json{{"version", "3.0.0"}, {"levelConfigs", oneLevel}});
   EXPECT_EQ(manager->data.version, "3.0.0");
-  EXPECT_EQ(DataLinks::onGetGameConfig.Count(), 1u);  // listening once, not once per enable
+  // Listening once, not once per enable (beside the event's own listener that does nothing).
+  EXPECT_EQ(Gwnet::GwHttpResponseEvent::onGetGameConfig.Count(), 2u);
 }
 
 // ---- 5. user data -------------------------------------------------------------------------------
@@ -550,41 +551,33 @@ TEST_F(DataTest, ThePropStockReportsEachChangeThenStoresItThenReportsTheNewStock
 
 TEST_F(DataTest, TheBackendsPlayerDataSetsTheBestScoreAndTheOpenIdTellsAWeChatLogin) {
   UserDataManager* user = UserDataManager::Instance();
-  int backendBest = 0;
-  std::string openId;
-  // Not linked: nothing changes, no login.
-  user->data.bestScore = 5000;
-  DataLinks::onGetPlayerData.Raise(Json::object());
-  EXPECT_EQ(user->data.bestScore, 5000);
-  EXPECT_FALSE(user->isLoginWx());
-
-  DataLinks::gwMaxLevel = [&] { return backendBest; };
-  DataLinks::gwOpenId = [&] { return openId; };
+  Gwnet::GwUserData& backend = Gwnet::GwDataManager::Instance()->data;
   struct Case {
     const char* what;
     int local;
     int backend;
+    int kept;
   };
   const Case cases[] = {
-      {"a higher backend score", 5000, 8000},
-      {"a lower backend score lowers the local one", 9000, 4000},
-      {"the same", 100, 100},
+      {"a higher backend score", 5000, 8000, 8000},
+      {"a lower backend score (an upload it missed) keeps the local one", 9000, 4000, 9000},
+      {"the same", 100, 100, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     user->data.bestScore = c.local;
-    backendBest = c.backend;
-    DataLinks::onGetPlayerData.Raise(Json{{"maxlevel", c.backend}});
-    EXPECT_EQ(user->data.bestScore, c.backend);
+    backend.maxLevel = c.backend;
+    Gwnet::GwHttpResponseEvent::onGetPlayerData.Raise(Json{{"maxlevel", c.backend}});
+    EXPECT_EQ(user->data.bestScore, c.kept);
   }
   EXPECT_FALSE(user->isLoginWx());
-  openId = "oWx-1234";
+  backend.openId = "oWx-1234";
   EXPECT_TRUE(user->isLoginWx());
 
   // Disabled: not listening.
   user->Object()->SetActive(false);
-  backendBest = 1;
-  DataLinks::onGetPlayerData.Raise(Json::object());
+  backend.maxLevel = 200;
+  Gwnet::GwHttpResponseEvent::onGetPlayerData.Raise(Json::object());
   EXPECT_EQ(user->data.bestScore, 100);
 }
 
@@ -765,9 +758,9 @@ TEST_F(DataTest, ThePropStockAndTheBackendsBestScoreStayInTheirRanges) {
   EXPECT_EQ(user.bomb, kMaxPropStock);
   user.SetRefresh(-5);
   EXPECT_EQ(user.refresh, 0);
-  DataLinks::gwMaxLevel = [] { return -40; };
+  Gwnet::GwDataManager::Instance()->data.maxLevel = -40;
   fwtest::LogCapture log;
-  DataLinks::onGetPlayerData.Raise(Json::object());
+  Gwnet::GwHttpResponseEvent::onGetPlayerData.Raise(Json::object());
   EXPECT_EQ(user.bestScore, 0);
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_NE(log.Lines()[0].find("UserData.bestScore: -40"), std::string::npos) << log.Lines()[0];

@@ -1,6 +1,7 @@
 // The game played as a player plays it: the real program, headless on the manual clock, driven
 // line by line through its driver (the next move is chosen from the last dump), on a data folder
-// of its own and a configuration written for the scenario.
+// of its own and a configuration written for the scenario (no backend, whose remote configuration
+// would replace it).
 //
 // Sections
 //   1. the program, run with a pipe for its commands and one for its answers
@@ -120,7 +121,7 @@ class GameScenario : public ::testing::Test {
   std::unique_ptr<GameProcess> Start(uint64_t seed) {
     return std::make_unique<GameProcess>(
         std::vector<std::string>{NIMBO_GAME_BINARY, "--headless", "--seed", std::to_string(seed), "--data-dir", dataDir,
-                                 "--settings-dir", settingsDir, "--script", "-"},
+                                 "--settings-dir", settingsDir, "--script", "-", "--backend", "off"},
         dir + "/stderr-" + std::to_string(++runs) + ".txt");
   }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the game's scene tests share: the engine on the null device and the manual clock with
 // its services, the real save store in a fresh temporary folder, a fixed seed, and at the end
-// every link, static and singleton the game's classes set, reset.
+// every link, static and singleton the game's classes set, reset. The backend client has no
+// address (its requests fail at once) unless a test gives one.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -10,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "backend/GwServerManager.h"
 #include "engine/app/Engine.h"
 #include "engine/app/EngineServices.h"
 #include "engine/core/Time.h"
@@ -51,6 +53,8 @@ class GameEngineTest : public ::testing::Test {
     dir_ = pattern;
     engine::SaveStore::Open(dir_);
     engine::Random::Global().Seed(20261223);
+    // No backend unless a test names one (the shipped profile's address may be anyone's server).
+    Gwnet::GwServerManager::UseAddress("", false);
   }
 
   // Closes what OpenEngine opened; the fixture resets its own links before calling it.

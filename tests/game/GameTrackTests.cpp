@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/GwDataManager.h"
 #include "engine/json/Json.h"
 #include "framework/TrackTestSupport.h"
 #include "game/data/GameTrack.h"
@@ -32,9 +33,9 @@ class GameTrackTest : public TrackTest {
     facts.videoPropNum = [] { return 3; };
     facts.bestLevel = [] { return 9; };
     facts.bestScore = [] { return 45678; };
-    facts.totalCash = [] { return 1234; };
-    facts.totalPay = [] { return 3000; };
     GameTrack::SetFacts(facts);
+    Gwnet::GwDataManager::Instance()->data.totalCash = 1234;
+    Gwnet::GwDataManager::Instance()->data.totalPay = 3000;
   }
   void TearDown() override {
     GameTrack::SetFacts({});
@@ -130,16 +131,16 @@ TEST_F(GameTrackTest, DurationsAreWholeSecondsTruncated) {
 TEST_F(GameTrackTest, AnEventWhoseGameFactIsNotFilledIsNotSent) {
   GameTrack::Facts facts = GameTrack::GetFacts();
   facts.curLevel = nullptr;
-  facts.totalPay = nullptr;
+  facts.bestScore = nullptr;
   GameTrack::SetFacts(facts);
   fwtest::LogCapture log;
   GameTrack::LevelStart();
   GameTrack::GameOver();
   GameTrack::ChangeProp(GameTrack::kBomb, 1);
-  GameTrack::UpdateTotalPay();
+  GameTrack::UpdateMaxScore();
   EXPECT_TRUE(plugin_.calls.empty());
   EXPECT_EQ(log.CountContaining("the game fact curLevel is not filled"), 3u);
-  EXPECT_EQ(log.CountContaining("the game fact totalPay is not filled"), 1u);
+  EXPECT_EQ(log.CountContaining("the game fact bestScore is not filled"), 1u);
   GameTrack::UpdateMaxLevel();  // the facts that are filled still work
   EXPECT_EQ(plugin_.calls, std::vector<std::string>{R"(userSet {"max_level":9})"});
 }

@@ -12,6 +12,8 @@
 //   7. level end, pass and game over
 //   8. the tutorial
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -42,7 +44,6 @@
 #include "framework/ui/GameTips.h"
 #include "game/board/Block.h"
 #include "game/board/GameField.h"
-#include "game/data/DataLinks.h"
 #include "game/data/GameConfigManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/GameLimits.h"
@@ -89,14 +90,11 @@ class PlayFlow : public gametest::GameEngineTest {
                          .useBrushCnt = [] { return PlayHeadless::useCounts().brush; },
                          .videoPropNum = [] { return PlayHeadless::videoPropNum(); },
                          .bestLevel = [] { return PlayHeadless::bestLevel(); },
-                         .bestScore = [] { return PlayHeadless::bestScore(); },
-                         .totalCash = [] { return 0; },
-                         .totalPay = [] { return 0; }});
+                         .bestScore = [] { return PlayHeadless::bestScore(); }});
   }
 
   void TearDown() override {
     GameTrack::SetFacts({});
-    DataLinks::Reset();
     CloseEngine();
   }
 
@@ -221,6 +219,8 @@ struct CrushScoreCase {
   int praise;  // commentSG entry shown, -1 for none
   float x;     // local x after the clamp, from 400
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const CrushScoreCase& c, std::ostream* os) { *os << c.blocks << " blocks " << c.text; }
 
 class CrushScoreShow : public PlayFlow, public ::testing::WithParamInterface<CrushScoreCase> {};
 
@@ -474,6 +474,8 @@ struct LimitCase {
   bool selected;            // the bomb is selected
   int stockAfter;
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 
 class PropLimits : public PlayFlow, public ::testing::WithParamInterface<LimitCase> {};
 
@@ -543,6 +545,8 @@ struct LevelEndCase {
   std::vector<std::pair<int, int>> shown;  // the panel's (blocks left, bonus) in order
   GameStatus end;
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const LevelEndCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelEndBonus : public PlayFlow, public ::testing::WithParamInterface<LevelEndCase> {};
 

@@ -26,6 +26,8 @@ struct DrawCase {
   std::vector<Range> expected;  // the ranges the draws fall in; empty: always 0
   int32_t most;                 // RedAmountMax
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<DrawCase> kCases = {
     {"empty table pays nothing", {}, {}, 0},

@@ -53,13 +53,13 @@
 #include "framework/res/PoolObject.h"
 #include "game/board/Block.h"
 #include "game/board/GameField.h"
-#include "game/data/DataLinks.h"
 #include "game/data/GameConfigManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/LevelManager.h"
 #include "game/play/TutorialManager.h"
+#include "game/rewards/GameAdHelper.h"
 #include "game/screens/AppInit.h"
 #include "game/screens/BeginPopup.h"
 #include "game/screens/GameOverPopup.h"
@@ -158,7 +158,6 @@ class Screens : public gametest::GameEngineTest {
   }
   void TearDown() override {
     engine::NativeBridge::Instance().SetPlugin(nullptr);
-    DataLinks::Reset();
     GameTrack::SetFacts({});
     AppInit::ResetForTests();
     LevelManager::ResetStatics();
@@ -556,11 +555,11 @@ TEST_F(Screens, StartUpRunsOnceInItsOrderAndHidesTheLoadingViewAfterATenthOfASec
   AppInit::InitApp();  // a second call does nothing
   const std::vector<std::string> order = {"GameConfigManager.Init", "UserDataManager.Init", "PlatformManager.Init",
                                           "AdManager.Init",         "TrackManager.Init",    "GameTrack.UpdateMaxLevel",
-                                          "AppInit.Init"};
+                                          "GwHttpRequest.Init",     "AppInit.Init"};
   EXPECT_EQ(AppInit::StartLog(), order);
   EXPECT_EQ(engine::Engine::Instance().TargetFrameRate(), 60);
   EXPECT_TRUE(engine::Engine::Instance().KeepScreenAwake());
-  EXPECT_NE(NimboFramework::AdManager::Instance()->GetAdHelper(), nullptr);
+  EXPECT_NE(dynamic_cast<GameAdHelper*>(NimboFramework::AdManager::Instance()->GetAdHelper()), nullptr);
   EXPECT_EQ(plugin.Count("userSet"), 1u) << "the best level as a user property";
   EXPECT_EQ(plugin.Count("hideLoadingView"), 0u);
   Seconds(0.05);

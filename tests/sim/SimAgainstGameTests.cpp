@@ -42,6 +42,8 @@ struct MatchCase {
   int target;       // level 1's target: 0 the shipped one, or out of reach so that props come out
   bool wantsProps;
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
 
 class SimAgainstGame : public ::testing::TestWithParam<MatchCase> {
  protected:
@@ -124,7 +126,7 @@ TEST_P(SimAgainstGame, SameSeedAndTapsGiveTheSameBoardAndScore) {
 
   // 2. The game from the same seed: the first board.
   support::GameProcess game({NIMBO_GAME_BINARY, "--headless", "--seed", std::to_string(seed), "--data-dir", dir + "/data",
-                             "--settings-dir", dir + "/settings", "--script", "-"},
+                             "--settings-dir", dir + "/settings", "--script", "-", "--backend", "off"},
                             dir + "/stderr.txt");
   Cmd(game, {{"cmd", "frames"}, {"n", 10}});
   Cmd(game, {{"cmd", "tapButton"}, {"handler", "OnStartGameClick"}});

@@ -42,6 +42,8 @@ struct WalletCase {
   int given;   // how many were allowed
   int videos;  // videos watched for them
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const WalletCase& c, std::ostream* os) { *os << c.name; }
 
 class PropWalletCases : public ::testing::TestWithParam<WalletCase> {};
 
@@ -104,6 +106,8 @@ struct LevelCase {
   bool passed;
   std::vector<std::string> last;
 };
+// The case as ctest and the failure messages name it.
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelCases : public ::testing::TestWithParam<LevelCase> {};
 

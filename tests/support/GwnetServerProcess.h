@@ -19,11 +19,13 @@ namespace testsupport {
 
 class GwnetServerProcess {
  public:
-  // `extra` are further options (e.g. {"--clock-shift", "86400"}).
-  explicit GwnetServerProcess(const std::string& dataDir, std::vector<std::string> extra = {}) {
+  // `settings` is the server settings file; `extra` are further options (e.g.
+  // {"--clock-shift", "86400"}).
+  explicit GwnetServerProcess(const std::string& dataDir, std::string settings = GWNET_SERVER_SETTINGS,
+                              std::vector<std::string> extra = {}) {
     std::vector<std::string> words = {GWNET_SERVER_BINARY, "--listen", "127.0.0.1:0",
                                       "--db", "sqlite:" + dataDir + "/gwnet.db",
-                                      "--settings", GWNET_SERVER_SETTINGS, "--threads", "8"};
+                                      "--settings", settings, "--threads", "8"};
     words.insert(words.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());

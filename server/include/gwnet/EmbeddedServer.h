@@ -27,6 +27,7 @@ public:
     size_t workers = 4;               // threads for the requests that write (they wait for a commit)
     size_t dbPool = 0;                // store connections; 0: one per thread on SQLite, 16 on PostgreSQL
     int64_t clockShiftSeconds = 0;    // moves the server's clock, to try day and week changes
+    std::string consoleListen;        // HOST:PORT of the operator console; empty: the settings' own
   };
 
   // Loads the settings, opens the store, binds and starts serving. Takes a few milliseconds
@@ -39,6 +40,9 @@ public:
 
   int Port() const;
   const std::string& Host() const;
+  // The operator console's listener; -1 when the settings serve no console.
+  int ConsolePort() const;
+  const std::string& ConsoleHost() const;
   // Stops serving: open connections are closed, answers under way finish; returns within a
   // few seconds whatever the clients do. Safe to call twice.
   void Stop();
