@@ -15,21 +15,12 @@ namespace Gwnet {
 using engine::Json;
 using NimboFramework::PlatformDataHelper;
 
-namespace {
-template <class... Args>
-engine::Event<Args...> WithOneListenerThatDoesNothing() {
-  engine::Event<Args...> event;
-  event.Add([](Args...) {});
-  return event;
-}
-}  // namespace
-
-engine::Event<> GwDataManager::onWithdrawConfigs = WithOneListenerThatDoesNothing<>();
-engine::Event<> GwDataManager::onWithdrawRecords = WithOneListenerThatDoesNothing<>();
-engine::Event<> GwDataManager::onRankWithdrawConfigs = WithOneListenerThatDoesNothing<>();
-engine::Event<> GwDataManager::onRankWithdrawRecords = WithOneListenerThatDoesNothing<>();
-engine::Event<> GwDataManager::onGetMyRankReward = WithOneListenerThatDoesNothing<>();
-engine::Event<bool> GwDataManager::onGetRankData = WithOneListenerThatDoesNothing<bool>();
+engine::Event<> GwDataManager::onWithdrawConfigs = engine::Event<>::WithOneListenerThatDoesNothing();
+engine::Event<> GwDataManager::onWithdrawRecords = engine::Event<>::WithOneListenerThatDoesNothing();
+engine::Event<> GwDataManager::onRankWithdrawConfigs = engine::Event<>::WithOneListenerThatDoesNothing();
+engine::Event<> GwDataManager::onRankWithdrawRecords = engine::Event<>::WithOneListenerThatDoesNothing();
+engine::Event<> GwDataManager::onGetMyRankReward = engine::Event<>::WithOneListenerThatDoesNothing();
+engine::Event<bool> GwDataManager::onGetRankData = engine::Event<bool>::WithOneListenerThatDoesNothing();
 
 // ---- start-up ---------------------------------------------------------------------------------
 

@@ -20,11 +20,8 @@ namespace Gwnet {
 using engine::Json;
 using NimboFramework::Debugger;
 
-engine::Event<const std::string&> GwServerManager::requestCallback = [] {
-  engine::Event<const std::string&> event;
-  event.Add([](const std::string&) {});
-  return event;
-}();
+engine::Event<const std::string&> GwServerManager::requestCallback =
+    engine::Event<const std::string&>::WithOneListenerThatDoesNothing();
 
 namespace {
 

@@ -2,9 +2,9 @@
 # Start-up of the real program in a real window (Xvfb) to its first drawn frame, with the
 # embedded backend (the default) and with --backend off, alternating in one run, each on a fresh
 # data folder: the figure is the program's own log line "first frame drawn N ms after the
-# process started". Also the time until the embedded backend listens and the login is answered
-# (from the driver-less window run it is not visible, so a headless run reports the frame at
-# which the backend section shows a player id). Not part of the tests.
+# process started". Then one headless run on a fresh folder: the wall time from launch until the
+# embedded backend has answered the start-up requests (the backend section, with its player id).
+# Not part of the tests.
 #
 #   bench/startup_backend.sh                  # uses build/nimbo-blocks (make build)
 #   GAME=/path/to/nimbo-blocks RUNS=10 DISPLAY_NUM=57 bench/startup_backend.sh
@@ -54,7 +54,7 @@ echo "first frame, --backend off:    $(stats "${off[@]}")"
 data="$tmp/data-headless"
 mkdir -p "$data"
 start=$(date +%s%N)
-printf '%s\n' '{"cmd":"waitUntil","path":"backend.inFlight","equals":0,"timeout":5}' \
+printf '%s\n' '{"cmd":"waitUntil","path":"backend.inFlight","equals":0,"timeout":100000}' \
   '{"cmd":"frames","n":1}' '{"cmd":"dump"}' |
   SDL_AUDIODRIVER=dummy "$game" --headless --data-dir "$data" --script - 2>/dev/null |
   python3 -c 'import sys, json

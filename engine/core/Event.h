@@ -38,6 +38,14 @@ class Event {
     RemoveKey(k);
   }
 
+  // An event that starts holding one listener that does nothing, so raising it never meets an
+  // empty list.
+  static Event WithOneListenerThatDoesNothing() {
+    Event event;
+    event.Add([](Args...) {});
+    return event;
+  }
+
   void Raise(Args... args) const {
     auto snapshot = entries_;  // the list as it stood when raising began
     for (auto& e : snapshot) e->fn(args...);

@@ -11,6 +11,7 @@
 //   4. the embedded backend and no backend
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -110,11 +111,13 @@ class BackendProgramTest : public ::testing::Test {
     EXPECT_EQ(r.value("ok", false), true) << path << " -> " << r.dump();
     return r.value("ok", false);
   }
-  // The backend section once no request is waiting for its answer (sent == answered).
+  // The backend section once at least `atLeastSent` requests went and none waits for its answer.
+  // Headless frames run as fast as they can, so the server gets wall time between looks.
   Json BackendSettled(GameProcess& p, int atLeastSent) {
     Json b;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 500; ++i) {
       Wait(p, 0.05);
+      usleep(20000);
       b = Section(p, "backend");
       if (b.value("sent", 0) >= atLeastSent && b.value("inFlight", 1) == 0) break;
     }

@@ -117,7 +117,7 @@ class ScopedTimeZone {
 // ---- 4. LoopbackServer ------------------------------------------------------------------------
 
 // Answers every request with what `handler` gives (the whole answer after the status line's
-// "HTTP/1.1 "), one connection at a time.
+// "HTTP/1.1 "), one connection at a time; keeps each request's head and body.
 class LoopbackServer {
  public:
   using Handler = std::function<std::string(const std::string& requestHead)>;
@@ -150,6 +150,13 @@ class LoopbackServer {
     std::lock_guard<std::mutex> lock(mutex_);
     return heads_;
   }
+  // The request bodies (Content-Length), in arrival order.
+  std::vector<std::string> Bodies() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return bodies_;
+  }
+  // True once the server is being destroyed (a handler that stalls on purpose stops then).
+  bool Stopping() const { return stop_; }
 
   // An answer with a status, extra header lines ("Date: ...\r\n") and a body.
   static std::string Answer(int status, const std::string& headers, const std::string& body = "") {
@@ -164,30 +171,50 @@ class LoopbackServer {
       if (poll(&p, 1, 10) <= 0) continue;
       int client = accept(fd_, nullptr, nullptr);
       if (client < 0) continue;
-      std::string head;
-      auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-      while (head.find("\r\n\r\n") == std::string::npos && std::chrono::steady_clock::now() < until) {
-        pollfd c{client, POLLIN, 0};
-        if (poll(&c, 1, 10) <= 0) continue;
-        char buf[4096];
-        ssize_t n = recv(client, buf, sizeof buf, 0);
-        if (n <= 0) break;
-        head.append(buf, static_cast<size_t>(n));
-      }
+      std::string head, body;
+      ReadRequest(client, head, body);
       {
         std::lock_guard<std::mutex> lock(mutex_);
         heads_.push_back(head);
+        bodies_.push_back(body);
       }
       ++requests_;
       std::string answer = "HTTP/1.1 " + handler_(head);
       size_t sent = 0;
-      while (sent < answer.size()) {
+      while (sent < answer.size() && !stop_) {
         ssize_t n = send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
         if (n <= 0) break;
         sent += static_cast<size_t>(n);
       }
       close(client);
     }
+  }
+
+  // The head (through its blank line) and the Content-Length body, within 5 s.
+  void ReadRequest(int client, std::string& head, std::string& body) {
+    std::string data;
+    size_t want = std::string::npos, headEnd = std::string::npos;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!stop_ && std::chrono::steady_clock::now() < until) {
+      if (headEnd == std::string::npos && (headEnd = data.find("\r\n\r\n")) != std::string::npos) {
+        size_t at = data.find("Content-Length:");
+        size_t length = at == std::string::npos || at > headEnd ? 0 : std::stoul(data.substr(at + 15));
+        want = headEnd + 4 + length;
+      }
+      if (want != std::string::npos && data.size() >= want) break;
+      pollfd c{client, POLLIN, 0};
+      if (poll(&c, 1, 10) <= 0) continue;
+      char buf[4096];
+      ssize_t n = recv(client, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      data.append(buf, static_cast<size_t>(n));
+    }
+    if (headEnd == std::string::npos) {
+      head = data;
+      return;
+    }
+    head = data.substr(0, headEnd + 4);
+    body = data.substr(headEnd + 4);
   }
 
   Handler handler_;
@@ -198,6 +225,7 @@ class LoopbackServer {
   std::thread thread_;
   mutable std::mutex mutex_;
   std::vector<std::string> heads_;
+  std::vector<std::string> bodies_;
 };
 
 using testsupport::RefusingPort;
