@@ -245,7 +245,56 @@ async function loadConfig() {
   }
   if (answer.data.versions.length > 1) from.selectedIndex = 1;
   $('versions-empty').hidden = answer.data.versions.length > 0;
-  $('diff-controls').hidden = answer.data.versions.length < 2;
+  $('diff-controls').hidden = $('diff-table').hidden = answer.data.versions.length < 2;
+}
+
+// Where a member path ("levelConfigs[1].maxColor") starts and ends in a JSON text: a small
+// scanner over the text, so the editor can select the refused member where the operator typed it.
+function locate(text, path) {
+  const want = [];
+  for (const part of path.match(/[^.[\]]+|\[\d+\]/g) || []) want.push(part[0] === '[' ? Number(part.slice(1, -1)) : part);
+  let at = 0;
+  const space = () => { while (at < text.length && /\s/.test(text[at])) ++at; };
+  const string = () => { const start = ++at; while (at < text.length && text[at] !== '"') at += text[at] === '\\' ? 2 : 1; return JSON.parse(text.slice(start - 1, ++at)); };
+  const skip = () => {
+    space();
+    if (text[at] === '"') return string();
+    if (text[at] === '{' || text[at] === '[') {
+      const close = text[at] === '{' ? '}' : ']';
+      ++at;
+      for (space(); text[at] !== close && at < text.length; space()) {
+        if (close === '}') { string(); space(); ++at; }
+        skip(); space();
+        if (text[at] === ',') ++at;
+      }
+      ++at;
+      return null;
+    }
+    while (at < text.length && !/[,}\]\s]/.test(text[at])) ++at;
+    return null;
+  };
+  for (const step of want) {
+    space();
+    if (text[at] === '{' && typeof step === 'string') {
+      ++at;
+      for (;;) {
+        space();
+        if (text[at] !== '"') return null;
+        const keyStart = at;
+        const key = string(); space(); ++at;
+        if (key === step) { if (step === want[want.length - 1]) { const valueStart = keyStart; skip(); return [valueStart, at]; } break; }
+        skip(); space();
+        if (text[at] !== ',') return null;
+        ++at;
+      }
+    } else if (text[at] === '[' && typeof step === 'number') {
+      ++at;
+      for (let i = 0; i < step; ++i) { skip(); space(); if (text[at] !== ',') return null; ++at; }
+      space();
+      if (step === want[want.length - 1]) { const start = at; skip(); return [start, at]; }
+    } else return null;
+  }
+  return null;
 }
 
 async function saveConfig() {
@@ -255,6 +304,15 @@ async function saveConfig() {
   if (!answer.ok) {
     $('config-text').classList.add('refused');
     $('config-error').textContent = 'Refused: ' + answer.data.error;
+    const span = answer.data.path ? locate($('config-text').value, answer.data.path) : null;
+    if (span) {
+      const editor = $('config-text');
+      editor.focus();
+      editor.setSelectionRange(span[0], span[1]);
+      // bring the selection into view: the lines above it, at the editor's line height
+      const line = editor.value.slice(0, span[0]).split('\n').length;
+      editor.scrollTop = Math.max(0, (line - 5) * parseFloat(getComputedStyle(editor).lineHeight));
+    }
     return;
   }
   toast('Version ' + answer.data.version + ' is served');

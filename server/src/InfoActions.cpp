@@ -39,14 +39,18 @@ Json InfoActions::LoadGameConfig(const std::string& path) {
   }
   std::stringstream text;
   text << in.rdbuf();
-  Json config = Json::parse(text.str(), nullptr, false);
+  return ParseGameConfig(text.str(), "game configuration " + path);
+}
+
+Json InfoActions::ParseGameConfig(const std::string& text, const std::string& where) {
+  Json config = Json::parse(text, nullptr, false);
   if (config.is_discarded() || !config.is_object()) {
-    throw std::runtime_error("game configuration " + path + " is not a JSON object");
+    throw std::runtime_error(where + " is not a JSON object");
   }
   for (const auto& [name, check] : kMembers) {
     auto found = config.find(name);
     if (found != config.end() && !((*found).*check)()) {
-      throw std::runtime_error("game configuration " + path + ": member '" + name + "' has the wrong type");
+      throw std::runtime_error(where + ": member '" + name + "' has the wrong type");
     }
   }
   return config;

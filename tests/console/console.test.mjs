@@ -239,6 +239,8 @@ test('the configuration editor refuses a mistyped member with its path and serve
   await page.fill('#config-text', JSON.stringify(bad, null, 2));
   await page.click('#config-save');
   await page.waitForFunction(() => document.getElementById('config-error').textContent.includes('levelConfigs[1].maxColor'));
+  const selected = await page.evaluate(() => { const e = document.getElementById('config-text'); return e.value.slice(e.selectionStart, e.selectionEnd); });
+  assert.equal(selected, '"maxColor": "5"', 'the refused member is selected in the editor');
   await page.screenshot({ path: path.join(shots, 'config-refused.png'), fullPage: true });
   assert.equal((await action('getGameConfig', 0)).gameConfig.version, served.version, 'the refused text is not served');
   // accepted, served at once, and kept as a version with its diff

@@ -367,14 +367,12 @@ HttpAnswer AdminApi::Config() {
 }
 
 HttpAnswer AdminApi::SaveConfig(const std::string& text, const std::string& who, const std::string& note) {
+  std::lock_guard saving(_saving);
   // 1. what the game would refuse, and what the server would refuse to serve
   std::string problem = GameConfigProblem(text);
   if (problem.empty()) {
     try {
-      std::string checked = _settings.gameConfigPath + ".console-check";
-      WriteWhole(checked, text);
-      InfoActions::LoadGameConfig(checked);
-      std::filesystem::remove(checked);
+      InfoActions::ParseGameConfig(text, "the configuration");
     } catch (const std::runtime_error& refused) {
       problem = refused.what();
     }

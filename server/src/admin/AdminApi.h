@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <mutex>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -63,6 +64,7 @@ private:
   ConsoleSettings _console;
   int64_t _clockShift;
   AdminSessions _sessions;
+  std::mutex _saving;  // one configuration save at a time: the file and its versions agree
 };
 
 }  // namespace gwnet

@@ -9,13 +9,13 @@ namespace gwnet {
 std::string GameConfigProblem(const std::string& text) {
   NimboBlocks::GameConfig config;
   std::string error;
-  if (!engine::FromJsonText(text, config, &error)) {
-    return error.empty() ? "the configuration is not a JSON object" : error;
-  }
-  // the game reads any JSON value into a record; the server serves only an object
   auto parsed = engine::Json::parse(text, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) return "the configuration must be a JSON object";
-  return "";
+  if (parsed.is_discarded()) {
+    engine::FromJsonText(text, config, &error);  // the reader's own words for text that does not parse
+    return error.empty() ? "the configuration is not JSON" : error;
+  }
+  if (!engine::FromJson(parsed, config, &error)) return error;
+  return parsed.is_object() ? "" : "the configuration must be a JSON object";
 }
 
 }  // namespace gwnet
