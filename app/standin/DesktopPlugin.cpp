@@ -328,10 +328,16 @@ bool DesktopPlugin::Away() const { return Showing<NoticePanel>("store") != nullp
 Json DesktopPlugin::DumpSection() {
   Json d = Json::object();
   auto* overlay = StandInOverlay::Find();
+  // The banner stays for good; the overlays are what can be closed.
   Json overlays = Json::array();
+  bool banner = false;
   if (overlay)
-    for (StandInPanel* p : overlay->OpenPanels()) overlays.push_back(p->Kind());
+    for (StandInPanel* p : overlay->OpenPanels()) {
+      if (p->Kind() == "banner") banner = true;
+      else overlays.push_back(p->Kind());
+    }
   d["overlays"] = std::move(overlays);
+  d["banner"] = banner;
   auto list = [](std::vector<std::string> texts) {
     Json a = Json::array();
     for (auto& t : texts) a.push_back(t);

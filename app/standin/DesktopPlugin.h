@@ -72,7 +72,9 @@ class DesktopPlugin : public engine::NativePlugin {
 
   // ---- state ----
   // The driver's dump section:
-  //   overlays        the kinds on screen, the topmost last ("banner", "video", "login", ...)
+  //   overlays        the kinds on screen that can be closed, the topmost last ("video",
+  //                   "login", ...)
+  //   banner          whether the permanent banner shows
   //   toasts          toasts shown since the section was last read
   //   toastOnScreen   the toast on screen now, or null
   //   toastCount      toasts shown in the run; lastToast: the latest one, or null

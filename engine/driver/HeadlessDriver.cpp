@@ -18,6 +18,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
 
 namespace engine {
 
@@ -47,6 +48,8 @@ void DumpObject(HeadlessDriver& d, SceneObject* o, Json& out) {
     std::string text = c->ShownText();
     if (!text.empty()) e["text"] = text;
   }
+  if (auto* button = o->GetComponent<Button>(); button != nullptr && !button->handlerName.empty())
+    e["handler"] = button->handlerName;
   out.push_back(std::move(e));
   for (SceneObject* ch : o->Children()) DumpObject(d, ch, out);
 }

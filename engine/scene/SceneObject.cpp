@@ -154,6 +154,9 @@ void SceneObject::SetActive(bool active) {
   activeSelf_ = active;
   bool nowActive = ActiveInHierarchy();
   if (wasActive != nowActive) PropagateActive(nowActive);
+  // Deactivated while its parent's own deactivation is under way (from a component's OnDisable):
+  // the parent's pass now skips this object, so its components are disabled here.
+  else if (!active) PropagateActive(false);
   Redraw::Mark();
 }
 

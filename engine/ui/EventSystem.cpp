@@ -216,6 +216,13 @@ SceneObject* EventSystem::RaycastUI(Vec2 screen) {
   return nullptr;
 }
 
+SceneObject* EventSystem::UIPressTargetAt(Vec2 screen) {
+  SceneObject* hit = RaycastUI(screen);
+  if (hit == nullptr) return nullptr;
+  SceneObject* handler = FindHandlerObject(hit, true);
+  return handler != nullptr ? handler : hit;
+}
+
 bool EventSystem::IsPointerOverUI() { return IsPointerOverUI(Input::Instance().PointerPosition()); }
 
 bool EventSystem::IsPointerOverUI(Vec2 screen) { return RaycastUI(screen) != nullptr; }

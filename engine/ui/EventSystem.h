@@ -53,6 +53,9 @@ class EventSystem {
   bool IsPointerOverUI(Vec2 screen);
   SceneObject* RaycastUI(Vec2 screen);     // the object of the topmost raycast-target graphic
   SceneObject* RaycastWorld(Vec2 screen);  // the object of the topmost collider
+  // What a press at `screen` reaches in the interface: the nearest press handler above the
+  // topmost element there (the element itself when none wants presses); null over no element.
+  SceneObject* UIPressTargetAt(Vec2 screen);
   // The screen point of an object: an interface element's rectangle centre, else its world
   // position through the camera of highest depth that draws its layer.
   std::optional<Vec2> ScreenPointOf(SceneObject* object);

@@ -53,9 +53,11 @@ void AdManager::ShowHotSplash() {
   if (_adHelper) _adHelper->ShowHotSplash();
 }
 
-void AdManager::ShowVideo(const std::string& situation, std::function<void()> callback) {
+void AdManager::ShowVideo(const std::string& situation, std::function<void()> callback,
+                          std::function<void()> closedEarly) {
   // 1. This request's reward replaces any earlier one that was never paid.
   _videoCallback = std::move(callback);
+  _videoClosedEarly = std::move(closedEarly);
   _videoPending = true;
   // 2. The development editor has no videos: the video counts as watched at once.
   if (PlatformManager::IsEditor()) {
@@ -136,6 +138,7 @@ void AdManager::OnAdShowEnd(const std::string& adType) {
     _videoPending = false;
     std::function<void()> reward = std::move(_videoCallback);
     _videoCallback = nullptr;
+    _videoClosedEarly = nullptr;
     if (reward) reward();
     // 2. Tell the listeners that the video is over.
     videoCloseEvent.Raise();
@@ -145,7 +148,16 @@ void AdManager::OnAdShowEnd(const std::string& adType) {
 }
 
 void AdManager::OnAdClose(const std::string& adType) {
-  if (adType == "Video") videoCloseEvent.Raise();
+  if (adType == "Video") {
+    // A close before the end: the caller says why nothing was paid (once). The request stays
+    // open, so that a provider reporting the end after the close still pays.
+    if (_videoPending) {
+      std::function<void()> closedEarly = std::move(_videoClosedEarly);
+      _videoClosedEarly = nullptr;
+      if (closedEarly) closedEarly();
+    }
+    videoCloseEvent.Raise();
+  }
   if (adType == "Native") HideMask();
   if (_adHelper) _adHelper->OnAdClose(adType);
 }

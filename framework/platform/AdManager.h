@@ -7,7 +7,8 @@
 // Rewarded video: ShowVideo(situation, reward) keeps the reward and asks the adapter for the
 // video; the reward runs when the plugin reports the video watched to the end (OnAdShowEnd
 // "Video"), once: a second end report for the same request pays nothing. A video closed early
-// reaches only OnAdClose and pays nothing. In the development editor the video counts as watched
+// reaches only OnAdClose and pays nothing; its `closedEarly` call (may be empty) lets the caller
+// say why nothing was granted. In the development editor the video counts as watched
 // at once.
 //
 // Return from the background: a pause stores the device's local time under the preference
@@ -50,7 +51,8 @@ class AdManager : public AutoSingleton<AdManager> {
   bool IsBannerReady();  // true when there is no adapter
   void ShowSplash();
   void ShowHotSplash();
-  void ShowVideo(const std::string& situation, std::function<void()> callback);
+  void ShowVideo(const std::string& situation, std::function<void()> callback,
+                 std::function<void()> closedEarly = {});
   // Shows the banner once; the position argument is not passed on (the plugin takes gravity 0).
   void ShowBanner(bool isTop);
   void HideBanner();
@@ -87,6 +89,7 @@ class AdManager : public AutoSingleton<AdManager> {
 
   std::unique_ptr<AdHelperBase> _adHelper;
   std::function<void()> _videoCallback;
+  std::function<void()> _videoClosedEarly;
   bool _videoPending = false;  // a ShowVideo whose end has not been reported yet
   bool _isBannerShowing = false;
 };

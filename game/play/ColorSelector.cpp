@@ -146,8 +146,8 @@ void ColorSelector::ClickColor(int color) {
   }
   // 7. One brush taken and counted.
   UserData& user = UserDataManager::Instance()->data;
-  user.SetBrush(user.Brush() - 1);
   GameDataManager::Instance()->data.useBrushCnt += 1;
+  user.SetBrush(user.Brush() - 1);
 }
 
 void ColorSelector::Close() {

@@ -24,6 +24,7 @@
 #include "game/play/LevelEnd.h"
 #include "game/play/LevelManager.h"
 #include "game/play/PlayCapture.h"
+#include "game/play/PropButton.h"
 #include "game/play/TutorialManager.h"
 #include "game/data/GameTrack.h"
 
@@ -143,6 +144,7 @@ void GameManager::Init() {
   // 4. Level, display, an empty board.
   ListenToBoard();
   if (LevelManager* level = LevelManager::Instance()) level->Init();
+  PropButton::UpdateAll();  // a new game's use counts
   onLevelInit.Raise();
   if (GameField* field = GameField::Instance()) field->Init();
   // 5. The start popup; its close builds the board.
@@ -282,8 +284,8 @@ void GameManager::SetPropStatus(PropStatus ps) {
   }
   // 6. Applied at once.
   UserData& user = UserDataManager::Instance()->data;
-  user.SetRefresh(user.Refresh() - 1);
   GameDataManager::Instance()->data.useRefreshCnt += 1;
+  user.SetRefresh(user.Refresh() - 1);
   if (GameField* field = GameField::Instance()) field->RefreshAll();
   propStatus = PropStatus::NONE;
   ResetMatchGuide();
@@ -298,8 +300,8 @@ void GameManager::UseBomb(Block* block) {
   // 1. One bomb, except during the tutorial.
   if (!TutorialGuiding()) {
     UserData& user = UserDataManager::Instance()->data;
-    user.SetBomb(user.Bomb() - 1);
     GameDataManager::Instance()->data.useBombCnt += 1;
+    user.SetBomb(user.Bomb() - 1);
   }
   // 2. The blast.
   if (GameField* field = GameField::Instance()) field->Bomb(block);

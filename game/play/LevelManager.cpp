@@ -29,6 +29,7 @@ void LevelManager::ResetStatics() {
   curScore = 0;
   curLevel = 1;
   newBest = false;
+  beatRecord = false;
   isPopComment = false;
 }
 
@@ -37,10 +38,12 @@ void LevelManager::Init() {
   curScore = saved.curScore;
   curLevel = saved.curLevel;
   newBest = saved.isNewBest;
+  if (!newBest) beatRecord = false;
   InitLevelConfig();
 }
 
 void LevelManager::InitLevelConfig() {
+  _shownLevel = curLevel;
   _levelConfig = GameConfigManager::Instance()->GetLevelConfig(curLevel);
   if (_levelConfig.targetScore == 0) _levelConfig.targetScore = GetLevelTarget(curLevel);
   // The board builds and recolours for this level.
@@ -58,7 +61,10 @@ void LevelManager::AddScore(int32_t add) {
   bool isNewRecord = false;
   UserData& user = UserDataManager::Instance()->data;
   if (user.bestScore < curScore) {
-    if (!newBest) onNewRecord.Raise();
+    if (!newBest) {
+      beatRecord = user.bestScore > 0;
+      if (beatRecord) onNewRecord.Raise();
+    }
     newBest = true;
     user.bestScore = curScore;
     isNewRecord = true;

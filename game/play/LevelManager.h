@@ -21,6 +21,9 @@ class LevelManager : public NimboFramework::MonoSimpleSingleton<LevelManager> {
   static inline int32_t curScore = 0;   // the game's score over all its levels
   static inline int32_t curLevel = 1;   // the level being played, from 1
   static inline bool newBest = false;   // this game has exceeded the best score stored before it
+  // The new best beat a record there was (a stored best above 0): only then do the new-record
+  // animation and tags show. A new player's first points set a best but celebrate nothing.
+  static inline bool beatRecord = false;
   static inline bool isPopComment = false;  // the comment popup between levels is open
 
   // ---- news (the head-up display and the popups listen; the game scene connects them) ----
@@ -30,8 +33,13 @@ class LevelManager : public NimboFramework::MonoSimpleSingleton<LevelManager> {
   engine::Event<> onGameOver;               // the game-over popup is wanted
 
   const LevelConfig& levelConfig() const { return _levelConfig; }
+  // The level that levelConfig() belongs to: the level on screen, which stays the level just
+  // passed while its popups show (curLevel has moved on by then).
+  int32_t ShownLevel() const { return _shownLevel; }
 
-  // Level start: curScore, curLevel and newBest from the saved game, then InitLevelConfig().
+  // Level start: curScore, curLevel and newBest from the saved game (beatRecord goes with a game
+  // without a new best; a game restored in a new run with one shows no tag), then
+  // InitLevelConfig().
   void Init();
   // The level's configuration; a targetScore of 0 becomes GetLevelTarget(curLevel).
   void InitLevelConfig();
@@ -41,8 +49,9 @@ class LevelManager : public NimboFramework::MonoSimpleSingleton<LevelManager> {
   static int32_t GetCrushScore(int32_t num);
   // Adds to the score:
   //   1. curScore += add;
-  //   2. above the stored best score: the new-record animation on the first time in this game,
-  //      newBest = true, the best score = curScore (a new record);
+  //   2. above the stored best score: on the first time in this game, beatRecord when that best
+  //      was above 0, and then the new-record animation; newBest = true, the best score =
+  //      curScore (a new record);
   //   3. the head-up display's score label, told whether this was a new record.
   void AddScore(int32_t add);
   // The level was passed:
@@ -67,6 +76,7 @@ class LevelManager : public NimboFramework::MonoSimpleSingleton<LevelManager> {
 
  private:
   LevelConfig _levelConfig;
+  int32_t _shownLevel = 1;
 };
 
 }  // namespace NimboBlocks

@@ -12,6 +12,8 @@ struct Palette {
   static constexpr engine::Color kGreen = engine::Color::FromRgb(0x43b95a);
   static constexpr engine::Color kGold = engine::Color::FromRgb(0xffcc00);
   static constexpr engine::Color kNavy = engine::Color::FromRgb(0x23306b);
+  // The tint of a prop icon whose uses in this game are over.
+  static constexpr engine::Color kSpent = engine::Color::FromRgb(0x8c8c8c);
 };
 
 }  // namespace NimboBlocks

@@ -13,7 +13,11 @@ namespace NimboBlocks {
 
 GameStatus PlayHeadless::status() { return GameManager::gameStatus; }
 PropStatus PlayHeadless::propStatus() { return GameManager::propStatus; }
-int PlayHeadless::level() { return LevelManager::curLevel; }
+int PlayHeadless::level() {
+  LevelManager* level = LevelManager::Instance();
+  return level != nullptr ? level->ShownLevel() : LevelManager::curLevel;
+}
+int PlayHeadless::nextLevel() { return LevelManager::curLevel; }
 int PlayHeadless::score() { return LevelManager::curScore; }
 int PlayHeadless::target() {
   LevelManager* level = LevelManager::Instance();

@@ -17,7 +17,10 @@ class PlayHeadless {
   // ---- reads ----
   static GameStatus status();
   static PropStatus propStatus();
+  // The level on screen (with its target), and the level the next start plays (one more while
+  // a passed level's popups show).
   static int level();
+  static int nextLevel();
   static int score();
   static int target();  // the current level's targetScore (0 before the first level start)
   static bool newBest();

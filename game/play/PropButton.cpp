@@ -87,11 +87,35 @@ int PropButton::GetPropNum() const { return UserDataManager::Instance()->data.Pr
 
 void PropButton::UpdateNum() {
   const int n = GetPropNum();
-  if (videoTag != nullptr) videoTag->SetActive(n == 0);
+  const bool offerVideo = n <= 0 && VideoOffered(type);
+  if (videoTag != nullptr) videoTag->SetActive(offerVideo);
   if (numLabel != nullptr) {
-    if (engine::SceneObject* badge = numLabel->Object()->Parent()) badge->SetActive(n != 0);
+    if (engine::SceneObject* badge = numLabel->Object()->Parent()) badge->SetActive(!offerVideo);
     numLabel->SetText(std::to_string(n));
   }
+  if (auto* icon = Object()->GetComponent<engine::Image>())
+    icon->SetColor(UsableThisGame(type) ? engine::Color::White() : Palette::kSpent);
+}
+
+void PropButton::UpdateAll() {
+  for (PropButton* button : live_) button->UpdateNum();
+}
+
+bool PropButton::UsableThisGame(PropType type) {
+  const PropConfig& limits = GameConfigManager::Instance()->data.propConfig;
+  const GameData& game = GameDataManager::Instance()->data;
+  if (game.useRefreshCnt + game.useBombCnt + game.useBrushCnt >= limits.propUseMax) return false;
+  switch (type) {
+    case PropType::REFRESH: return game.useRefreshCnt < limits.refreshUseMax;
+    case PropType::BOMB: return game.useBombCnt < limits.bombUseMax;
+    case PropType::BRUSH: return game.useBrushCnt < limits.brushUseMax;
+  }
+  return false;
+}
+
+bool PropButton::VideoOffered(PropType type) {
+  const PropConfig& limits = GameConfigManager::Instance()->data.propConfig;
+  return UsableThisGame(type) && GameDataManager::Instance()->data.videoPropNum < limits.videoPropMax;
 }
 
 void PropButton::SetHighlight(bool isHighlight) {
@@ -121,28 +145,26 @@ void PropButton::Press(PropType type, PropButton* button) {
   }
   const PropConfig& limits = GameConfigManager::Instance()->data.propConfig;
   const GameData& game = GameDataManager::Instance()->data;
-  // 3. No stock: a video, while this game's video grants last.
+  // 3. Uses of all props in this game.
+  if (game.useRefreshCnt + game.useBombCnt + game.useBrushCnt >= limits.propUseMax) {
+    NimboFramework::GameTips::PopTips("本局道具使用已达上限!");
+    return;
+  }
+  // 4. Uses of this prop in this game.
+  if (!UsableThisGame(type)) {
+    NimboFramework::GameTips::PopTips("该道具本局已达使用上限");
+    return;
+  }
+  // 5. No stock: a video, while this game's video grants last.
   if (UserDataManager::Instance()->data.PropCount(type) <= 0) {
     if (game.videoPropNum >= limits.videoPropMax) {
       NimboFramework::GameTips::PopTips("本局道具获取已达上限!");
     } else {
       // The reward is this callback; GameAdHelper counts the video on the backend after it.
-      NimboFramework::AdManager::Instance()->ShowVideo(std::string("GET_") + PropTypeName(type),
-                                                        [type] { GrantVideo(type); });
+      NimboFramework::AdManager::Instance()->ShowVideo(
+          std::string("GET_") + PropTypeName(type), [type] { GrantVideo(type); },
+          [] { NimboFramework::GameTips::PopTips(kVideoClosedEarly); });
     }
-    return;
-  }
-  // 4. Uses of all props in this game.
-  if (game.useRefreshCnt + game.useBombCnt + game.useBrushCnt >= limits.propUseMax) {
-    NimboFramework::GameTips::PopTips("本局道具使用已达上限!");
-    return;
-  }
-  // 5. Uses of this prop in this game.
-  const bool ownLimit = (type == PropType::REFRESH && game.useRefreshCnt >= limits.refreshUseMax) ||
-                        (type == PropType::BOMB && game.useBombCnt >= limits.bombUseMax) ||
-                        (type == PropType::BRUSH && game.useBrushCnt >= limits.brushUseMax);
-  if (ownLimit) {
-    NimboFramework::GameTips::PopTips("该道具本局已达使用上限");
     return;
   }
   // 6. Selected or applied.
@@ -154,8 +176,9 @@ void PropButton::GrantVideo(PropType type) {
   const int grant = type == PropType::REFRESH ? limits.videoRefreshNum
                     : type == PropType::BOMB  ? limits.videoBombNum
                                               : limits.videoBrushNum;
-  UserDataManager::Instance()->data.AddProp(type, grant);
+  // The count first: the stock's change event redraws the badges with both.
   GameDataManager::Instance()->data.videoPropNum += 1;
+  UserDataManager::Instance()->data.AddProp(type, grant);
 }
 
 }  // namespace NimboBlocks

@@ -26,7 +26,7 @@ void BeginPopup::Init() {
 }
 
 std::string BeginPopup::TargetText(int targetScore) {
-  return "目标 <size=48><color=#FFCC00>" + std::to_string(targetScore) + "</color></size> 分";
+  return "目标 <size=48><color=#FFCC00>" + ScreenKit::FormatN0(targetScore) + "</color></size> 分";
 }
 
 void BeginPopup::OnPopAnimEnd() {

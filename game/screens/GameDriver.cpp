@@ -7,8 +7,10 @@
 #include "engine/json/Json.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/ui/GameTips.h"
+#include "game/board/Block.h"
 #include "game/board/GameField.h"
 #include "game/data/GameConfigManager.h"
 #include "game/play/GameManager.h"
@@ -23,16 +25,48 @@ bool GameDriver::PressAt(engine::SceneObject* object) { return engine::HeadlessD
 
 namespace {
 
+// What a press would reach instead of the element meant: its path and, for a button, its press
+// handler.
+Json Describe(engine::SceneObject* o) {
+  Json j = {{"path", o->Path()}};
+  if (auto* button = o->GetComponent<engine::Button>(); button != nullptr && !button->handlerName.empty())
+    j["handler"] = button->handlerName;
+  return j;
+}
+
+std::string NameOf(const Json& onTop) {
+  return onTop.contains("handler") ? onTop["handler"].get<std::string>() + " (" + onTop["path"].get<std::string>() + ")"
+                                   : onTop["path"].get<std::string>();
+}
+
+// Refuses a press that another element on top would take: `onTop` says which, and nothing is
+// pressed.
+bool Covered(engine::SceneObject* onTop, const std::string& what, Json& result, std::string& error) {
+  result["onTop"] = Describe(onTop);
+  error = what + " is covered by " + NameOf(result["onTop"]) + ": not pressed";
+  return false;
+}
+
 bool PressButton(engine::Button* button, const std::string& what, Json& result, std::string& error) {
   if (button == nullptr || !button->Object()->ActiveInHierarchy()) {
     error = "no " + what + " on screen";
     return false;
   }
   auto p = engine::HeadlessDriver::Instance().ScreenPointOf(button->Object());
-  if (!p || !GameDriver::PressAt(button->Object())) {
+  if (!p) {
     error = what + " is not on any camera";
     return false;
   }
+  // Only a press that the button itself takes is made.
+  engine::SceneObject* target = engine::EventSystem::Instance().UIPressTargetAt(*p);
+  if (target != button->Object()) {
+    if (target == nullptr) {
+      error = what + " takes no presses where it is drawn: not pressed";
+      return false;
+    }
+    return Covered(target, what, result, error);
+  }
+  GameDriver::PressAt(button->Object());
   result["at"] = Json::array({p->x, p->y});
   return true;
 }
@@ -47,11 +81,30 @@ bool TapCell(const Json& a, Json& r, std::string& error) {
   if (!engine::DriverArgs::Int(a, "x", 0, field->fieldSize.x - 1, x, error) ||
       !engine::DriverArgs::Int(a, "y", 0, field->fieldSize.y - 1, y, error))
     return false;
-  if (!field->TapCell(x, y)) {
-    error = "cell (" + std::to_string(x) + ", " + std::to_string(y) + ") holds no block";
+  const std::string cell = "cell (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  Block* block = field->BlockAt({x, y});
+  if (block == nullptr) {
+    error = cell + " holds no block";
     return false;
   }
-  engine::HeadlessDriver::Instance().Frames(2);  // the press, then the release
+  auto p = engine::EventSystem::Instance().ScreenPointOf(block->Object());
+  if (!p) {
+    error = cell + " is not on any camera";
+    return false;
+  }
+  // The block takes the press only when no interface element is over it (the tutorial's guided
+  // tap goes through its mask) and it is the topmost collider there.
+  auto& events = engine::EventSystem::Instance();
+  if (engine::SceneObject* ui = events.UIPressTargetAt(*p); ui != nullptr && !field->guidingBlockTap)
+    return Covered(ui, "the block in " + cell, r, error);
+  if (engine::SceneObject* world = events.RaycastWorld(*p); world != block->Object()) {
+    if (world == nullptr) {
+      error = "the block in " + cell + " takes no presses: not pressed";
+      return false;
+    }
+    return Covered(world, "the block in " + cell, r, error);
+  }
+  engine::HeadlessDriver::Instance().Press(*p);
   r["cell"] = Json::array({x, y});
   return true;
 }
@@ -92,6 +145,7 @@ Json GameDriver::Dump() {
   j["status"] = GameStatusName(PlayHeadless::status());
   j["propStatus"] = PropStatusName(PlayHeadless::propStatus());
   j["level"] = PlayHeadless::level();
+  j["nextLevel"] = PlayHeadless::nextLevel();
   j["score"] = PlayHeadless::score();
   j["target"] = PlayHeadless::target();
   j["newBest"] = PlayHeadless::newBest();

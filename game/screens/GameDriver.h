@@ -9,7 +9,10 @@
 //                                           the visible, active button with that press handler
 //
 // Every press goes through the real pointer path (a press and a release at the element's
-// screen point, a frame each). The dump section "game": status, propStatus, level, score,
+// screen point, a frame each), and only when the element meant takes it: a press that an element
+// on top would take (a popup, an overlay of the stand-in) is not made, and the answer says
+// {"ok":false,"onTop":{"path":...,"handler":...}}. The dump section "game": status, propStatus,
+// level (the level on screen), nextLevel (the level the next start plays), score,
 // target, newBest, bestScore, bestLevel, isAllBlockReady, isMatching (a crush is running), board (rows from the top, colour
 // values, -1 for empty), groups, hint, popups, toasts (shown since the last dump), stock,
 // useCounts, videoPropNum, gameDuration, tutorial, colorSelector, version.

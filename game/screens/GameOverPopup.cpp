@@ -28,7 +28,7 @@ void GameOverPopup::Init() {
   const LevelManager* lm = LevelManager::Instance();
   const int target = lm != nullptr ? lm->levelConfig().targetScore : LevelManager::GetLevelTarget(LevelManager::curLevel);
   curTargetLabel->SetText(ScreenKit::FormatN0(target));
-  newBestTag->SetActive(LevelManager::newBest);
+  newBestTag->SetActive(LevelManager::beatRecord);
   restartBtn->SetActive(false);
   if (effect != nullptr) effect->SetActive(false);
   _countFinished = false;

@@ -22,6 +22,7 @@
 #include "game/play/GameManager.h"
 #include "game/screens/PopScore.h"
 #include "game/screens/TopUserInfoUI.h"
+#include "game/screens/ScreenKit.h"
 
 
 namespace NimboBlocks {
@@ -49,7 +50,7 @@ void GameUIManager::Init() {
   curLevelLabel->SetText(std::to_string(LevelManager::curLevel));
   UpdateTargetLabel();
   // 3.
-  if (topUserInfoUI != nullptr) topUserInfoUI->ShowNewRecordTag(GameDataManager::Instance()->data.isNewBest);
+  if (topUserInfoUI != nullptr) topUserInfoUI->ShowNewRecordTag(LevelManager::beatRecord);
   // 4. The red-packet widgets of the red-packet edition.
   const bool red = NimboFramework::PlatformDataHelper::IsRedVersion();
   if (redBalance != nullptr) redBalance->SetActive(red);
@@ -67,7 +68,7 @@ float GameUIManager::ScoreBarValue(int curScore, int base, int target) {
 void GameUIManager::InitLabel() {
   const int score = LevelManager::curScore;
   const int target = CurrentTarget();
-  curScoreLabel->SetText(std::to_string(score));
+  curScoreLabel->SetText(ScreenKit::FormatN0(score));
   scoreSlider->SetValue(ScoreBarValue(score, CurrentBase(), target));
   scoreReach->SetInteractable(score >= target);
   if (topUserInfoUI != nullptr) topUserInfoUI->UpdateBestScoreLabel();
@@ -75,7 +76,7 @@ void GameUIManager::InitLabel() {
 
 void GameUIManager::UpdateScoreLabel(bool isNewRecord) {
   InitLabel();
-  if (!isNewRecord && topUserInfoUI != nullptr) topUserInfoUI->ShowNewRecordTag(LevelManager::newBest);
+  if (!isNewRecord && topUserInfoUI != nullptr) topUserInfoUI->ShowNewRecordTag(LevelManager::beatRecord);
   if (LevelManager::curScore >= CurrentTarget() && !_isShowEffReach) {
     NimboFramework::AudioManager::Instance()->PlaySound("kScoreReach");
     _isShowEffReach = true;
@@ -87,7 +88,7 @@ void GameUIManager::UpdateScoreLabel(bool isNewRecord) {
   }
 }
 
-void GameUIManager::UpdateTargetLabel() { targetScoreLabel->SetText(std::to_string(CurrentTarget())); }
+void GameUIManager::UpdateTargetLabel() { targetScoreLabel->SetText(ScreenKit::FormatN0(CurrentTarget())); }
 
 // ---- colour selector and props ----------------------------------------------------------------
 

@@ -8,13 +8,14 @@
 #include "framework/res/PoolObject.h"
 #include "framework/res/TemplateRegistration.h"
 #include "game/board/Block.h"
+#include "game/screens/ScreenKit.h"
 #include "engine/ui/UiKit.h"
 
 namespace NimboBlocks {
 
 using engine::UiKit;
 
-std::string PopScore::ScoreText(int score) { return score >= 0 ? "+" + std::to_string(score) : std::to_string(score); }
+std::string PopScore::ScoreText(int score) { return score >= 0 ? "+" + ScreenKit::FormatN0(score) : ScreenKit::FormatN0(score); }
 
 void PopScore::Popup(int score, BlockColor blockColor) {
   // 1. Opaque, in the colour's style.

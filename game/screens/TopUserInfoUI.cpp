@@ -9,6 +9,7 @@
 #include "framework/popup/PopupManager.h"
 #include "framework/time/WebRequestManager.h"
 #include "game/data/GameDataManager.h"
+#include "game/play/LevelManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/SettingPopup.h"
@@ -30,7 +31,7 @@ void TopUserInfoUI::OnPlayerData(const engine::Json&) { UpdateInfo(); }
 void TopUserInfoUI::OnStart() {
   UpdateInfo();
   UpdateBestScoreLabel();
-  ShowNewRecordTag(GameDataManager::Instance()->data.isNewBest);
+  ShowNewRecordTag(LevelManager::newBest && LevelManager::beatRecord);
 }
 
 void TopUserInfoUI::UpdateInfo() {

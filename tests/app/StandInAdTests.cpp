@@ -153,14 +153,16 @@ TEST_F(StandInAdTest, TheBannerStaysUnderTheOtherScreensUntilHidden) {
   Ad("showBanner", {int64_t{0}});
   Ad("showBanner", {int64_t{0}});  // a second request shows no second banner
   Frames(1);
-  EXPECT_EQ(Overlays(), Json::array({"banner"}));
+  EXPECT_EQ(Overlays(), Json::array()) << "the banner is not one of the overlays that close";
+  EXPECT_EQ(Section()["banner"], true);
   Ad("showInterstitial", {std::string("UI_GameOver")});
   Ad("showVideo", {std::string("LevelRed")});
   Frames(1);
-  EXPECT_EQ(Overlays(), Json::array({"banner", "interstitial", "video"}));
+  EXPECT_EQ(Overlays(), Json::array({"interstitial", "video"}));
   Ad("hideBanner");
   Frames(1);
   EXPECT_EQ(Overlays(), Json::array({"interstitial", "video"}));
+  EXPECT_EQ(Section()["banner"], false);
   // closeOverlay takes the topmost closable ad: the interstitial, not the video.
   EXPECT_EQ(Command(R"({"cmd":"closeOverlay"})")["ok"], true);
   EXPECT_EQ(Overlays(), Json::array({"video"}));

@@ -213,25 +213,25 @@ TEST_F(StandInPlatformTest, TheBackKeyOverAScreenAnswersThatScreen) {
   Ad("showVideo", {std::string("LevelRed")});
   Platform("onBackPressed");  // a video takes no back key
   Frames(1);
-  EXPECT_EQ(Overlays(), Json::array({"banner", "video"}));
+  EXPECT_EQ(Overlays(), Json::array({"video"}));
   Command(R"({"cmd":"watchVideo"})");
   messages.clear();
 
   Platform("login", {int64_t{1}});
   Platform("onBackPressed");  // over the login card: refused
   Frames(2);
-  EXPECT_EQ(Overlays(), Json::array({"banner"}));
+  EXPECT_EQ(Overlays(), Json::array());
   EXPECT_TRUE(messages.empty());
 
   Ad("showInterstitial", {std::string("UI_Withdraw")});
   Platform("onBackPressed");  // over an ad: closed, as its close control would
   Frames(2);
-  EXPECT_EQ(Overlays(), Json::array({"banner"}));
+  EXPECT_EQ(Overlays(), Json::array());
   EXPECT_EQ(messages, (Strings{"AdManager.OnAdShow:Interstitial", "AdManager.OnAdClose:Interstitial"}));
 
   Platform("onBackPressed");  // only the banner left: the quit question
   Frames(1);
-  EXPECT_EQ(Overlays(), Json::array({"banner", "quit"}));
+  EXPECT_EQ(Overlays(), Json::array({"quit"}));
 }
 
 // ---- platform data --------------------------------------------------------------------------

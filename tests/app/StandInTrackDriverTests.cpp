@@ -94,7 +94,7 @@ TEST_P(StandInDriverTest, RefusesWhenItsDialogIsNotShowing) {
   EXPECT_EQ(r["ok"], false) << r;
   ASSERT_TRUE(r["error"].is_string()) << r;
   EXPECT_NE(r["error"].get<std::string>().find("showing"), std::string::npos) << r;
-  EXPECT_EQ(Overlays(), Json::array({"banner", "store"}));
+  EXPECT_EQ(Overlays(), Json::array({"store"}));
   EXPECT_FALSE(engine::Engine::Instance().QuitRequested());
 }
 

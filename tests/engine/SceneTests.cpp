@@ -68,6 +68,28 @@ TEST_F(SceneTest, InactiveObjectWakesOnFirstActivationAndFollowsParent) {
   EXPECT_EQ(g_log, (Log{"c.OnDisable", "c.OnEnable"}));
 }
 
+// A parent's OnDisable that deactivates a child (a pooled block putting its hint frame away): the
+// child's components are disabled too, and stay so when the parent comes back.
+struct HidesChildOnDisable : Component {
+  SceneObject* child = nullptr;
+  void OnDisable() override { child->SetActive(false); }
+};
+
+TEST_F(SceneTest, AChildDeactivatedByItsParentsOnDisableIsDisabledToo) {
+  auto* parent = SceneObject::Create("P");
+  auto* child = SceneObject::Create("C", parent);
+  child->AddComponent<Probe>("c");
+  parent->AddComponent<HidesChildOnDisable>()->child = child;
+  g_log.clear();
+  parent->SetActive(false);
+  EXPECT_EQ(g_log, (Log{"c.OnDisable"}));
+  parent->SetActive(true);
+  EXPECT_EQ(g_log, (Log{"c.OnDisable"})) << "the child stays inactive";
+  EXPECT_FALSE(child->ActiveInHierarchy());
+  child->SetActive(true);
+  EXPECT_EQ(g_log, (Log{"c.OnDisable", "c.OnEnable"}));
+}
+
 TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrameChildrenFirst) {
   auto* p = SceneObject::Create("P");
   p->AddComponent<Probe>("p");

@@ -10,6 +10,9 @@
 //      game over, a new game
 //   4. quitting in the middle of a level and starting again
 //   5. a settled menu and a settled board: nothing redrawn, the loop may sleep
+//   6. faults a player met: a record without one to beat, a video for a spent prop, a video
+//      closed early
+//   7. the driver claims only what happened: presses under a popup, the level on screen
 //
 // Screenshots go to the test's folder; with NIMBO_SCREENSHOT_DIR set they are copied there.
 #include <gtest/gtest.h>
@@ -260,7 +263,8 @@ TEST_F(GameScenario, FirstRunTutorialLevelsBonusGameOverAndANewGame) {
   ASSERT_TRUE(WaitFor(*p, "game.popups", Json::array({"LevelCompletePopup"})));
   g = Game(*p);
   EXPECT_EQ(g["status"], "LEVEL_PASS");
-  EXPECT_EQ(g["level"], 2) << "the level manager has moved on";
+  EXPECT_EQ(g["level"], 1) << "the level on screen is the one passed";
+  EXPECT_EQ(g["nextLevel"], 2) << "the level manager has moved on";
   const int left = Blocks(last["board"]);
   const int bonus = left == 0 ? 2000 : std::max(0, 1000 - 100 * left);
   EXPECT_GE(g["score"].get<int>(), 100);
@@ -379,6 +383,123 @@ TEST_F(GameScenario, ASettledMenuAndASettledBoardAskForNoRedrawFor10Seconds) {
   Json far = p->Send({{"cmd", "tapCell"}, {"x", 2147483648LL}, {"y", 0}});
   EXPECT_EQ(far["ok"], false) << far.dump();
   EXPECT_NE(far.value("error", "").find("\"x\" needs a whole number from 0 to"), std::string::npos) << far.dump();
+  Cmd(*p, {{"cmd", "quit"}});
+  EXPECT_EQ(p->Finish(), 0);
+}
+
+// ---- 6. faults a player met -------------------------------------------------------------------
+
+// The active objects whose path ends with `leaf`.
+int ActiveCount(const Json& dump, const std::string& leaf) {
+  int n = 0;
+  for (auto& o : dump["objects"]) {
+    const std::string path = o["path"].get<std::string>();
+    n += path.size() >= leaf.size() && path.compare(path.size() - leaf.size(), leaf.size(), leaf) == 0;
+  }
+  return n;
+}
+
+TEST_F(GameScenario, ANewRecordIsCelebratedOnlyWhenThereWasOneToBeat) {
+  WriteConfig(1500);
+  FinishTutorialByDefault();
+  for (int best : {0, 5}) {
+    Json user = *engine::ParseJson(*ReadFile(settingsDir + "/UserDataDefault.json"));
+    user["bestScore"] = best;
+    std::ofstream(settingsDir + "/UserDataDefault.json") << user.dump(2);
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+    auto p = Start(5);
+    Press(*p, "OnStartGameClick");
+    ASSERT_TRUE(WaitFor(*p, "game.isAllBlockReady", true));
+    std::optional<Cell> cell = LargestGroupCell(Game(*p)["board"]);
+    ASSERT_TRUE(cell.has_value());
+    Cmd(*p, {{"cmd", "tapCell"}, {"x", cell->x}, {"y", cell->y}});
+    ASSERT_TRUE(Settled(*p));
+    Wait(*p, 2);
+    Json d = Scene(*p);
+    EXPECT_EQ(d["game"]["newBest"], true) << "best before " << best << ": the best score is set either way";
+    EXPECT_EQ(Texts(d).find("新纪录") != std::string::npos, best > 0) << "best before " << best;
+    Cmd(*p, {{"cmd", "quit"}});
+    EXPECT_EQ(p->Finish(), 0);
+  }
+}
+
+TEST_F(GameScenario, NoVideoForAPropThisGameCanNoLongerUseAndAnEarlyCloseSaysWhy) {
+  Json config = *engine::ParseJson(*ReadFile(settingsDir + "/GameConfigDefault.json"));
+  config["propConfig"]["refreshUseMax"] = 0;
+  std::ofstream(settingsDir + "/GameConfigDefault.json") << config.dump(2);
+  WriteConfig(1500);  // keeps the prop limits written above
+  FinishTutorialByDefault();
+  Json user = *engine::ParseJson(*ReadFile(settingsDir + "/UserDataDefault.json"));
+  user["refresh"] = 0;
+  user["bomb"] = 0;
+  std::ofstream(settingsDir + "/UserDataDefault.json") << user.dump(2);
+  auto p = Start(5);
+  Press(*p, "OnStartGameClick");
+  ASSERT_TRUE(WaitFor(*p, "game.isAllBlockReady", true));
+  // The refresh can no longer be used: no video badge, and a press says so instead of a video.
+  Json d = Scene(*p);
+  EXPECT_EQ(ActiveCount(d, "Prop_REFRESH/VideoTag"), 0);
+  EXPECT_EQ(ActiveCount(d, "Prop_BOMB/VideoTag"), 1) << "a bomb can still be earned";
+  Cmd(*p, {{"cmd", "tapProp"}, {"prop", "REFRESH"}});
+  Cmd(*p, {{"cmd", "frames"}, {"n", 2}});
+  d = Scene(*p);
+  EXPECT_EQ(d["standin"]["overlays"], Json::array()) << "no video offered";
+  EXPECT_EQ(d["game"]["toasts"], Json::array({"该道具本局已达使用上限"}));
+  // A bomb video closed before its end grants nothing and says why.
+  Cmd(*p, {{"cmd", "tapProp"}, {"prop", "BOMB"}});
+  Cmd(*p, {{"cmd", "frames"}, {"n", 2}});
+  EXPECT_EQ(Scene(*p)["standin"]["overlays"], Json::array({"video"}));
+  Cmd(*p, {{"cmd", "closeVideo"}});
+  Cmd(*p, {{"cmd", "frames"}, {"n", 3}});
+  Json g = Game(*p);
+  EXPECT_EQ(g["stock"]["bomb"], 0);
+  EXPECT_EQ(g["videoPropNum"], 0);
+  EXPECT_EQ(g["toasts"], Json::array({"视频未看完，未获得道具"}));
+  Cmd(*p, {{"cmd", "quit"}});
+  EXPECT_EQ(p->Finish(), 0);
+}
+
+// ---- 7. the driver claims only what happened ----------------------------------------------------
+
+TEST_F(GameScenario, PressesUnderAPopupAreRefusedWithWhatIsOnTopAndTheLevelIsTheOneOnScreen) {
+  WriteConfig(100);
+  FinishTutorialByDefault();
+  auto p = Start(5);
+  Press(*p, "OnStartGameClick");
+  ASSERT_TRUE(WaitFor(*p, "game.isAllBlockReady", true));
+  Json g = Game(*p);
+  // Under the settings popup nothing on the board or the head-up display is pressed.
+  Press(*p, "OnSettingClick");
+  Wait(*p, 0.5);
+  Json d = Scene(*p);
+  bool listed = false;
+  for (auto& o : d["objects"]) listed = listed || o.value("handler", "") == "OnRestartClick";
+  EXPECT_TRUE(listed) << "the dump names each button's press handler";
+  const std::vector<Json> presses = {
+      {{"cmd", "tapCell"}, {"x", 4}, {"y", 5}},
+      {{"cmd", "tapProp"}, {"prop", "BOMB"}},
+      {{"cmd", "tapButton"}, {"handler", "OnClickRefresh"}},
+  };
+  for (const Json& press : presses) {
+    Json r = p->Send(press);
+    EXPECT_EQ(r["ok"], false) << press.dump() << " -> " << r.dump();
+    EXPECT_TRUE(r["onTop"].is_object()) << press.dump() << " -> " << r.dump();
+  }
+  Json after = Scene(*p);
+  EXPECT_EQ(after["game"]["board"], g["board"]);
+  EXPECT_EQ(after["game"]["propStatus"], "NONE");
+  EXPECT_EQ(after["game"]["popups"], Json::array({"SettingPopup"}));
+  EXPECT_EQ(after["standin"]["overlays"], Json::array()) << "no user agreement opened";
+  Press(*p, "OnContinueClick");
+  ASSERT_TRUE(WaitFor(*p, "game.popups", Json::array()));
+  // A passed level: while its popup shows, the level is the one passed.
+  PlayLevelToItsEnd(*p);
+  ASSERT_TRUE(WaitFor(*p, "game.popups", Json::array({"LevelCompletePopup"})));
+  g = Game(*p);
+  EXPECT_EQ(g["level"], 1);
+  EXPECT_EQ(g["nextLevel"], 2);
+  EXPECT_EQ(g["target"], 100);
   Cmd(*p, {{"cmd", "quit"}});
   EXPECT_EQ(p->Finish(), 0);
 }

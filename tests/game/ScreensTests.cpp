@@ -97,7 +97,8 @@ TEST(ScreensFormat, ThousandsSeparatorsAndLevelText) {
   EXPECT_EQ(PopScore::ScoreText(25), "+25");
   EXPECT_EQ(PopScore::ScoreText(0), "+0");
   EXPECT_EQ(PopScore::ScoreText(-100), "-100");
-  EXPECT_EQ(BeginPopup::TargetText(8600), "目标 <size=48><color=#FFCC00>8600</color></size> 分");
+  EXPECT_EQ(BeginPopup::TargetText(8600), "目标 <size=48><color=#FFCC00>8,600</color></size> 分");
+  EXPECT_EQ(PopScore::ScoreText(1280), "+1,280") << "one number format everywhere";
 }
 
 TEST(ScreensScoreBar, MeasuredFromThePreviousTargetAndFullWhenTheTargetIsItsBase) {
@@ -212,8 +213,8 @@ TEST_F(Screens, HudShowsTheLevelScoreTargetAndTheBarFromTheSavedGame) {
   GameUIManager* ui = GameUIManager::Instance();
   ASSERT_NE(ui, nullptr);
   EXPECT_EQ(ui->curLevelLabel->GetText(), "3");
-  EXPECT_EQ(ui->curScoreLabel->GetText(), "6000");
-  EXPECT_EQ(ui->targetScoreLabel->GetText(), "8600");
+  EXPECT_EQ(ui->curScoreLabel->GetText(), "6,000");
+  EXPECT_EQ(ui->targetScoreLabel->GetText(), "8,600");
   EXPECT_NEAR(ui->scoreSlider->Value(), 700.f / 3300.f, 1e-4);
   EXPECT_FALSE(ui->scoreReach->Interactable());
   EXPECT_EQ(ui->topUserInfoUI->bestScoreLabel->GetText(), "1,234,567");
@@ -221,7 +222,7 @@ TEST_F(Screens, HudShowsTheLevelScoreTargetAndTheBarFromTheSavedGame) {
 
   // The target reached: the marker lights and its effect plays once in the level.
   LevelManager::Instance()->AddScore(2600);
-  EXPECT_EQ(ui->curScoreLabel->GetText(), "8600");
+  EXPECT_EQ(ui->curScoreLabel->GetText(), "8,600");
   EXPECT_FLOAT_EQ(ui->scoreSlider->Value(), 1.f);
   EXPECT_TRUE(ui->scoreReach->Interactable());
   EXPECT_TRUE(ui->IsShowEffReach());
@@ -239,7 +240,7 @@ TEST_F(Screens, LevelOneStartsWithAnEmptyBarAndAnUnlitMarker) {
   ASSERT_TRUE(RunUntil(BoardReady));
   GameUIManager* ui = GameUIManager::Instance();
   EXPECT_EQ(ui->curLevelLabel->GetText(), "1");
-  EXPECT_EQ(ui->targetScoreLabel->GetText(), "2000");
+  EXPECT_EQ(ui->targetScoreLabel->GetText(), "2,000");
   EXPECT_FLOAT_EQ(ui->scoreSlider->Value(), 0.f);
   EXPECT_FALSE(ui->scoreReach->Interactable());
   EXPECT_EQ(PopupManager::Instance()->OpenPopupNames().size(), 0u) << "the start popup has closed";
@@ -359,7 +360,7 @@ TEST_F(ScreensPopups, BeginPopupShowsLevelAndTargetAndClosesItselfThenBuildsTheB
     popup->Init();
     EXPECT_EQ(popup->levelLabel->GetText(), "第3关");
     EXPECT_EQ(popup->targetScoreLabel->GetText(), BeginPopup::TargetText(8600));
-    EXPECT_EQ(popup->targetScoreLabel->ShownText(), "目标 8600 分");
+    EXPECT_EQ(popup->targetScoreLabel->ShownText(), "目标 8,600 分");
     // Open for its opening animation (0.3 s) and one second more; the board only after.
     Seconds(1.1);
     EXPECT_EQ(Open(), std::vector<std::string>{"BeginPopup"});
@@ -424,7 +425,11 @@ TEST_F(ScreensPopups, GameOverShowsTheNewRecordTagOnlyForARecordGame) {
   LevelManager::curLevel = 3;
   LevelManager::curScore = 7000;
   LevelManager::newBest = true;
+  LevelManager::beatRecord = false;  // a first best: nothing was beaten
   auto* popup = Open<GameOverPopup>();
+  popup->Init();
+  EXPECT_FALSE(popup->newBestTag->ActiveSelf());
+  LevelManager::beatRecord = true;
   popup->Init();
   EXPECT_TRUE(popup->newBestTag->ActiveSelf());
   EXPECT_EQ(popup->curTargetLabel->GetText(), "8,600");
