@@ -4,9 +4,9 @@
 // (AudioClipSetting). The player's switches and volumes live in the record AudioDB, saved with
 // the other data managers at pause and quit.
 //
-//   AudioManager::Instance()->PlaySound("kUseBomb");     // heard on the next frame
-//   AudioManager::Instance()->PlayMusic("kBgmGame");     // the same key again does not restart
-//   AudioManager::Instance()->SetIsMusicOn(false);       // mutes; the music keeps its place
+//   AudioManager::Instance().PlaySound("kUseBomb");     // heard on the next frame
+//   AudioManager::Instance().PlayMusic("kBgmGame");     // the same key again does not restart
+//   AudioManager::Instance().SetIsMusicOn(false);       // mutes; the music keeps its place
 //
 // The interface sounds: every button press plays "kButtonClick" (unless the button asks for no
 // sound), a popup's opening "kPopupOpen" and its closing "kPopupClose" (PopupBase).

@@ -158,7 +158,7 @@ Json GameDriver::Dump() {
   j["board"] = field != nullptr ? Json(field->DumpBoard()) : Json::array();
   j["groups"] = field != nullptr ? Json(field->LastGroupSizes()) : Json::array();
   j["hint"] = field != nullptr ? Json(field->HintCells()) : Json::array();
-  j["popups"] = NimboFramework::PopupManager::Instance()->OpenPopupNames();
+  j["popups"] = NimboFramework::PopupManager::Instance().OpenPopupNames();
   j["toasts"] = NimboFramework::GameTips::RecentTexts();
   const PlayHeadless::Stock stock = PlayHeadless::stock();
   j["stock"] = {{"refresh", stock.refresh}, {"bomb", stock.bomb}, {"brush", stock.brush}};
@@ -169,7 +169,7 @@ Json GameDriver::Dump() {
   const PlayHeadless::Tutorial t = PlayHeadless::tutorial();
   j["tutorial"] = {{"guiding", t.guiding}, {"step", t.step}, {"finished", t.finished}};
   j["colorSelector"] = {{"shown", PlayHeadless::colorSelectorShown()}, {"cell", PlayHeadless::colorSelectorCell()}};
-  j["version"] = GameConfigManager::Instance()->data.version;
+  j["version"] = GameConfigManager::Instance().data.version;
   return j;
 }
 
