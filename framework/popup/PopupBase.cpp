@@ -32,7 +32,7 @@ void PopupBase::Awake() {
 void PopupBase::OnEnable() {
   // 1. On top with its sound, 2. the opening watch, 3. everyone told, 4. the derived popup.
   Object()->SetAsLastSibling();
-  AudioManager::Instance()->PlaySound(AudioManager::kPopupOpenSound);
+  AudioManager::Instance().PlaySound(AudioManager::kPopupOpenSound);
   StartRoutine(OpeningWatch());
   onDialogShow.Raise(this);
   OnEnableProc();
@@ -58,7 +58,7 @@ void PopupBase::Close() {
   // 1. Closing or closed already: "IsOpen" is false, or the popup is not showing at all.
   if (HasOpenFlag() && !animator->GetBool(kIsOpen)) return;
   if (!Object()->ActiveSelf()) return;
-  AudioManager::Instance()->PlaySound(AudioManager::kPopupCloseSound);
+  AudioManager::Instance().PlaySound(AudioManager::kPopupCloseSound);
   // 2. With an animator: the closing animation, watched by one wait at a time.
   if (animator != nullptr) {
     if (HasOpenFlag()) animator->SetBool(kIsOpen, false);
