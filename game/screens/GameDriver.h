@@ -15,7 +15,8 @@
 // level (the level on screen), nextLevel (the level the next start plays), score,
 // target, newBest, bestScore, bestLevel, isAllBlockReady, isMatching (a crush is running), board (rows from the top, colour
 // values, -1 for empty), groups, hint, popups, toasts (shown since the last dump), stock,
-// useCounts, videoPropNum, gameDuration, tutorial, colorSelector, version.
+// useCounts, videoPropNum, gameDuration, tutorial, colorSelector, version, red (totalCash and
+// cashUnsent of the balance, startRedCd and onlineRedCd in seconds, onlineRedCount today).
 #include "engine/json/JsonFwd.h"
 
 namespace engine {

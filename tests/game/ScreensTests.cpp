@@ -153,7 +153,7 @@ class RecordingPlugin : public engine::NativePlugin {
 class Screens : public gametest::GameEngineTest {
  protected:
   void SetUp() override {
-    OpenEngine("nimbo-screens", kFrame, window_);
+    OpenEngine("nimbo-screens", kFrame, engine::DeviceKind::Null, window_);
     if (HasFatalFailure()) return;
     engine::NativeBridge::Instance().SetPlugin(&plugin);
   }
@@ -178,6 +178,7 @@ class Screens : public gametest::GameEngineTest {
   // The game scene, built as the scene loader builds it, with the tutorial finished.
   void LoadGameScene() {
     UserDataManager::Instance().data.isFinishTutorial = true;
+    GameConfigManager::Instance().data.redConfig.startRedSwitch = false;  // no start reward popup here
     GameScene::Register();
     engine::SceneGraph::Instance().LoadSceneNow(GameScene::kBuildIndex);
   }
