@@ -690,7 +690,7 @@ TEST_P(ScreensAtWindow, MenuAndBoardStayInsideTheDesignColumn) {
   ASSERT_TRUE(RunUntil(BoardReady));
   const engine::Rect art = SpriteRect("Background");
   const engine::Rect frame = SpriteRect("BoardFrame");
-  GameUIManager* ui = GameUIManager::Instance();
+  GameUIManager* ui = GameUIManager::TryInstance();
   const engine::Rect topBar = UiRect(SceneObject::Find(std::string(GameHud::kCanvasName) + "/Hud/SafeArea/Top/TopBar"));
   EXPECT_TRUE(Inside(frame, art)) << "the board frame leaves the art column";
   // The frame's rim may touch the props' rings, as it does at 9:16, by a hair.
@@ -699,7 +699,7 @@ TEST_P(ScreensAtWindow, MenuAndBoardStayInsideTheDesignColumn) {
   EXPECT_FALSE(Overlap(frame, UiRect(ui->scoreSlider->Object()), slack)) << "the board covers the score bar";
   for (PropType type : {PropType::REFRESH, PropType::BOMB, PropType::BRUSH})
     EXPECT_FALSE(Overlap(frame, UiRect(GameHud::PropButtonOf(type)->Object()), slack)) << "the board covers a prop";
-  EXPECT_NEAR(GameField::Instance()->gridSize.x, 0.85f, 1e-4f) << "the cells of a 9:16 window";
+  EXPECT_NEAR(GameField::TryInstance()->gridSize.x, 0.85f, 1e-4f) << "the cells of a 9:16 window";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreensAtWindow,
