@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/json/Json.h"
+#include "game/screens/ScreenKit.h"
 #include "support/GameProcess.h"
 
 namespace {
@@ -301,6 +302,7 @@ TEST_F(GameScenario, FirstRunTutorialLevelsBonusGameOverAndANewGame) {
   CloseInterstitial(*p);
   Shot(*p, "game_over");
   Json over = Scene(*p);
+  const int finalScore = over["game"]["score"].get<int>();
   EXPECT_NE(Texts(over).find("第3关"), std::string::npos);
   EXPECT_NE(Texts(over).find("999,999"), std::string::npos);
 
@@ -314,6 +316,18 @@ TEST_F(GameScenario, FirstRunTutorialLevelsBonusGameOverAndANewGame) {
   EXPECT_EQ(g["useCounts"], Json({{"refresh", 0}, {"bomb", 0}, {"brush", 0}}));
   EXPECT_EQ(g["tutorial"]["guiding"], false);
   EXPECT_EQ(g["bestLevel"], 3);
+  Cmd(*p, {{"cmd", "quit"}});
+  EXPECT_EQ(p->Finish(), 0);
+
+  // The finished game in the best-scores table of the menu.
+  p = Start(11);
+  Press(*p, "OnBestScoresClick");
+  ASSERT_TRUE(WaitFor(*p, "game.popups", Json::array({"BestScoresPopup"})));
+  Wait(*p, 0.6);
+  Shot(*p, "best_scores");
+  const std::string table = Texts(Scene(*p));
+  EXPECT_NE(table.find("1|第3关|" + NimboBlocks::ScreenKit::FormatN0(finalScore)), std::string::npos) << table;
+  EXPECT_EQ(table.find("还没有成绩"), std::string::npos) << table;
   Cmd(*p, {{"cmd", "quit"}});
   EXPECT_EQ(p->Finish(), 0);
 }
