@@ -142,6 +142,7 @@ HeadlessDriver::HeadlessDriver() : impl_(new Impl) {
   c["watch"] = bind(&HeadlessDriver::CmdWatch);
   c["tap"] = bind(&HeadlessDriver::CmdTap);
   c["tapObject"] = bind(&HeadlessDriver::CmdTapObject);
+  c["hover"] = bind(&HeadlessDriver::CmdHover);
   c["key"] = bind(&HeadlessDriver::CmdKey);
   c["pause"] = bind(&HeadlessDriver::CmdPause);
   c["resume"] = bind(&HeadlessDriver::CmdResume);
@@ -272,6 +273,17 @@ bool HeadlessDriver::CmdTap(const Json& a, Json& r, std::string& err) {
     return false;
   const Vec2 p{static_cast<float>(x), static_cast<float>(y)};
   Press(p);
+  r["at"] = Vec(p);
+  return true;
+}
+
+bool HeadlessDriver::CmdHover(const Json& a, Json& r, std::string& err) {
+  double x = 0, y = 0;
+  if (!DriverArgs::Number(a, "x", 0, Screen::Width(), x, err) || !DriverArgs::Number(a, "y", 0, Screen::Height(), y, err))
+    return false;
+  const Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+  Input::Instance().PushPointer(PointerPhase::Move, p);
+  Frames(1);
   r["at"] = Vec(p);
   return true;
 }

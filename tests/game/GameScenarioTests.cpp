@@ -13,6 +13,7 @@
 //   6. faults a player met: a record without one to beat, a video for a spent prop, a video
 //      closed early
 //   7. the driver claims only what happened: presses under a popup, the level on screen
+//   8. the group preview: pointing at a group outlines it and shows its points
 //
 // Screenshots go to the test's folder; with NIMBO_SCREENSHOT_DIR set they are copied there.
 #include <gtest/gtest.h>
@@ -514,6 +515,45 @@ TEST_F(GameScenario, PressesUnderAPopupAreRefusedWithWhatIsOnTopAndTheLevelIsThe
   EXPECT_EQ(g["level"], 1);
   EXPECT_EQ(g["nextLevel"], 2);
   EXPECT_EQ(g["target"], 100);
+  Cmd(*p, {{"cmd", "quit"}});
+  EXPECT_EQ(p->Finish(), 0);
+}
+
+// ---- 8. the group preview -----------------------------------------------------------------------
+
+TEST_F(GameScenario, PointingAtAGroupOutlinesItAndShowsItsPointsAndATapStaysATap) {
+  WriteConfig(1500);
+  FinishTutorialByDefault();
+  auto p = Start(5);
+  Press(*p, "OnStartGameClick");
+  ASSERT_TRUE(WaitFor(*p, "game.isAllBlockReady", true));
+  Json g = Game(*p);
+  std::optional<Cell> cell = LargestGroupCell(g["board"]);
+  ASSERT_TRUE(cell.has_value());
+  int largest = 0;
+  for (auto& n : g["groups"]) largest = std::max(largest, n.get<int>());
+  Wait(*p, 15);  // the idle hint has come and settled
+  // Pointing: the group outlined, its points shown; the still screen stays still.
+  Cmd(*p, {{"cmd", "hoverCell"}, {"x", cell->x}, {"y", cell->y}});
+  Json d = Scene(*p);
+  EXPECT_EQ(d["game"]["preview"]["cells"].size(), size_t(largest));
+  EXPECT_EQ(d["game"]["preview"]["points"], 5 * largest * largest);
+  EXPECT_EQ(ActiveCount(d, "/Select"), largest) << "each block of the group outlined";
+  EXPECT_NE(Texts(d).find("+" + NimboBlocks::ScreenKit::FormatN0(5 * largest * largest)), std::string::npos);
+  Shot(*p, "group_preview");
+  Json still = Cmd(*p, {{"cmd", "watch"}, {"seconds", 2}});
+  EXPECT_EQ(still["redrawn"], 0) << still.dump();
+  // Onto the interface: nothing outlined.
+  Cmd(*p, {{"cmd", "hover"}, {"x", 360}, {"y", 1270}});
+  EXPECT_EQ(Game(*p)["preview"]["cells"], Json::array());
+  // Pointing, then a tap: the crush as always, and the preview gone.
+  Cmd(*p, {{"cmd", "hoverCell"}, {"x", cell->x}, {"y", cell->y}});
+  Cmd(*p, {{"cmd", "tapCell"}, {"x", cell->x}, {"y", cell->y}});
+  ASSERT_TRUE(Settled(*p));
+  g = Game(*p);
+  EXPECT_EQ(g["score"], 5 * largest * largest);
+  EXPECT_EQ(g["preview"]["cells"], Json::array());
+  EXPECT_EQ(ActiveCount(Scene(*p), "/Select"), 0);
   Cmd(*p, {{"cmd", "quit"}});
   EXPECT_EQ(p->Finish(), 0);
 }
