@@ -13,11 +13,11 @@ engine::Json GwBackendStatus::Dump() {
   j["address"] = pending ? std::string() : GwServerManager::AddressInUse();
   j["embedded"] = GwServerManager::IsEmbedded();
   j["pending"] = pending;
-  j["playerId"] = GwDataManager::Instance()->data.playerId;
+  j["playerId"] = GwDataManager::Instance().data.playerId;
   j["sent"] = stats.sent;
   j["failed"] = stats.failed;
   j["inFlight"] = stats.inFlight;
-  j["wechatBound"] = !GwDataManager::Instance()->data.openId.empty();
+  j["wechatBound"] = !GwDataManager::Instance().data.openId.empty();
   j["lastAction"] = stats.lastAction;
   j["lastResult"] = stats.lastResult;
   return j;

@@ -129,7 +129,7 @@ std::vector<GwRankRewardData> GwDataHelper::MakeRankRewardDatas(const Json& arra
 void GwDataHelper::HandleCustomData(const Json& obj) {
   if (!obj.is_object()) return;
   using NimboFramework::PlatformDataHelper;
-  NimboFramework::PlatformManager* platform = NimboFramework::PlatformManager::Instance();
+  NimboFramework::PlatformManager* platform = &NimboFramework::PlatformManager::Instance();
   if (!platform) return;
   for (auto it = obj.begin(); it != obj.end(); ++it) {
     if (it.key() == "late") {

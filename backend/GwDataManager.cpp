@@ -87,7 +87,7 @@ void GwDataManager::UploadCash() {
   _cashUploading = true;
   const int sent = data.totalCash;
   GwHttpRequest::RequestUploadCash(sent, data.cashBase, [sent](const Json* answer, const UploadUserDataResponse& r) {
-    if (GwDataManager* self = GwDataManager::Instance()) self->OnCashUploaded(sent, answer, r.refusedWith);
+    GwDataManager::Instance().OnCashUploaded(sent, answer, r.refusedWith);
   });
 }
 

@@ -26,7 +26,7 @@ namespace {
 
 // Posts `request` with `handler`; nothing before Init.
 void Send(const Json& request, std::unique_ptr<GwHttpResponse> handler) {
-  if (GwServerManager* manager = GwServerManager::Instance()) manager->Request(&request, std::move(handler));
+  if (GwServerManager* manager = GwServerManager::TryInstance()) manager->Request(&request, std::move(handler));
 }
 
 // The envelope of `action`, or none before Init.
@@ -48,7 +48,7 @@ void GwHttpRequest::Init() { Init(std::make_unique<GwRequestHelper>()); }
 void GwHttpRequest::Init(std::unique_ptr<GwRequestHelper> h) {
   if (!helper) NimboFramework::SingletonRegistry::AddReset([] { helper.reset(); });
   helper = std::move(h);
-  GwDataManager::Instance()->Init();
+  GwDataManager::Instance().Init();
 }
 
 void GwHttpRequest::RequestLogin() { SendPlain<LoginResponse>("login"); }
@@ -75,14 +75,14 @@ void GwHttpRequest::RequestMyRankReward() { SendPlain<RankRewardDataResponse>("g
 void GwHttpRequest::RequestBindWx() {
   auto request = Envelope("bindWxOpenid");
   if (!request) return;
-  (*request)["openid"] = GwDataManager::Instance()->data.openId;
+  (*request)["openid"] = GwDataManager::Instance().data.openId;
   Send(*request, std::make_unique<BindWechatResponse>());
 }
 
 void GwHttpRequest::RequestWithdraw(int id) {
   auto request = Envelope("withdraw");
   if (!request) return;
-  (*request)["openid"] = GwDataManager::Instance()->data.openId;
+  (*request)["openid"] = GwDataManager::Instance().data.openId;
   (*request)["degree"] = id;
   (*request)["type"] = "cash";
   Send(*request, std::make_unique<WithdrawResponse>(id));

@@ -11,7 +11,7 @@ namespace Gwnet {
 engine::Json GwRequestHelper::MakeBasePostData(const std::string& action) {
   engine::Json data = engine::Json::object();
   data["action"] = action;
-  data["playerid"] = GwDataManager::Instance()->data.playerId;
+  data["playerid"] = GwDataManager::Instance().data.playerId;
   data["packagename"] = engine::DeviceInfo::AppIdentifier();
   data["version"] = GwServerManager::VersionNumber(engine::DeviceInfo::Version());
   data["channel"] = NimboFramework::PlatformDataHelper::GetChannel();

@@ -124,7 +124,7 @@ void GwServerManager::HoldRequestsForAddress() {
 
 std::string GwServerManager::AddressInUse() {
   if (!server) {
-    if (GwServerManager* manager = Instance()) manager->Init();
+    if (GwServerManager* manager = TryInstance()) manager->Init();
   }
   return server ? server->url : std::string();
 }

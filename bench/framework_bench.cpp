@@ -43,7 +43,7 @@ struct Display {
 void BM_TickWith100Listeners(benchmark::State& state) {
   Reset();
   std::vector<Display> displays(100);
-  UpdateManager* manager = UpdateManager::Instance();
+  UpdateManager* manager = &UpdateManager::Instance();
   for (Display& d : displays) manager->AddEvent(&d, &Display::OnTick);
   engine::Time::Advance(1.0 / 60);
   engine::RoutineScheduler::Instance().Tick();  // the first tick
@@ -60,7 +60,7 @@ BENCHMARK(BM_TickWith100Listeners);
 void BM_FrameBetweenTicks(benchmark::State& state) {
   Reset();
   std::vector<Display> displays(100);
-  UpdateManager* manager = UpdateManager::Instance();
+  UpdateManager* manager = &UpdateManager::Instance();
   for (Display& d : displays) manager->AddEvent(&d, &Display::OnTick);
   engine::Time::Advance(1.0 / 60);
   engine::RoutineScheduler::Instance().Tick();
@@ -147,7 +147,7 @@ void BM_PauseSavesSixManagersInOneTransaction(benchmark::State& state) {
   Reset();
   TempStore store;
   MakeSixManagers();
-  DataRoot* root = DataRoot::Instance();
+  DataRoot* root = &DataRoot::Instance();
   std::string text;
   M1::Instance()->PrepareAutoSave(text);
   for (auto _ : state) {

@@ -53,7 +53,7 @@ void End() {
 
 void BM_PoolTakeAndReturn(benchmark::State& state) {
   Begin();
-  PoolManager& pools = *PoolManager::Instance();
+  PoolManager& pools = PoolManager::Instance();
   engine::SceneObject* board = engine::SceneObject::Create("Board");
   pools.CreateObject("BenchChip", true, board)->GetComponent<PoolObject>()->Recycle();
   for (auto _ : state) {
@@ -68,7 +68,7 @@ BENCHMARK(BM_PoolTakeAndReturn);
 
 void BM_PoolTakeAndReturn64(benchmark::State& state) {
   Begin();
-  PoolManager& pools = *PoolManager::Instance();
+  PoolManager& pools = PoolManager::Instance();
   engine::SceneObject* board = engine::SceneObject::Create("Board");
   std::vector<PoolObject*> taken(64);
   for (auto _ : state) {
@@ -84,7 +84,7 @@ BENCHMARK(BM_PoolTakeAndReturn64);
 
 void BM_ShowCachedVisiblePopup(benchmark::State& state) {
   Begin();
-  PopupManager& popups = *PopupManager::Instance();
+  PopupManager& popups = PopupManager::Instance();
   popups.Show<BenchPopup>();
   popups.Show<OtherPopup>();
   for (auto _ : state) {
@@ -98,7 +98,7 @@ BENCHMARK(BM_ShowCachedVisiblePopup);
 
 void BM_ShowCachedHiddenPopup(benchmark::State& state) {
   Begin();
-  PopupManager& popups = *PopupManager::Instance();
+  PopupManager& popups = PopupManager::Instance();
   popups.Show<BenchPopup>()->Object()->SetActive(false);
   for (auto _ : state) {
     BenchPopup* popup = popups.Show<BenchPopup>();  // enable handling, opening watch

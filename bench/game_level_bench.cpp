@@ -39,8 +39,8 @@ class Scene {
     if (mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
     engine::SaveStore::Open(dir_);
     engine::SceneObject::Create("Main Camera")->AddComponent<engine::Camera>();
-    UserDataManager::Instance()->data.isFinishTutorial = true;
-    GameConfigManager::Instance()->data.levelConfigs = {LevelConfig{1, 0, 5, 0.5f}};
+    UserDataManager::Instance().data.isFinishTutorial = true;
+    GameConfigManager::Instance().data.levelConfigs = {LevelConfig{1, 0, 5, 0.5f}};
     engine::SceneObject::Create("LevelManager")->AddComponent<LevelManager>()->InitLevelConfig();
     field = GameField::Create();
   }

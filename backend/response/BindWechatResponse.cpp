@@ -14,7 +14,7 @@ void BindWechatResponse::OnSuccess(const engine::Json& data) {
   std::optional<int> oldPlayerId = old ? GwJsonRead::ToInt(*old) : std::nullopt;
   if (oldPlayerId && *oldPlayerId > 0) {
     // Another player holds this WeChat account: the client becomes that player.
-    GwDataManager::Instance()->data.playerId = *oldPlayerId;
+    GwDataManager::Instance().data.playerId = *oldPlayerId;
     GwHttpRequest::RequestPlayerData();
     GwHttpRequest::RequestWithdrawConfig();
     GwHttpRequest::RequestRankWithdrawConfig();

@@ -13,7 +13,7 @@ void GetPlayerDataResponse::OnSuccess(const engine::Json& data) {
   const engine::Json* member = GwJsonRead::Member(data, "data");
   if (!member) return;
   std::string reason;
-  if (!GwDataManager::Instance()->TakePlayerData(*member, reason)) {
+  if (!GwDataManager::Instance().TakePlayerData(*member, reason)) {
     NimboFramework::Debugger::Log("GetPlayerDataResponse: the player data is refused (" + reason +
                                   "); the stored record is kept");
     return;

@@ -19,7 +19,7 @@ void LoginResponse::OnSuccess(const engine::Json& data) {
                                   " is not a player id; the saved one is kept");
     return;
   }
-  GwDataManager::Instance()->data.playerId = *playerId;
+  GwDataManager::Instance().data.playerId = *playerId;
   GwHttpRequest::RequestPlayerData();
   GwHttpRequest::RequestWithdrawConfig();
   GwHttpRequest::RequestRankWithdrawConfig();

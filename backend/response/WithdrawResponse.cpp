@@ -14,12 +14,12 @@ void WithdrawResponse::OnSuccess(const engine::Json& data) {
   NimboFramework::GameTips::PopTips("提现成功!");
   // The balance and the total withdrawn from the answer; a member that is missing or not an
   // integer keeps the stored value (zeroing the balance would upload a wrong one later).
-  GwUserData& record = GwDataManager::Instance()->data;
+  GwUserData& record = GwDataManager::Instance().data;
   const engine::Json* cash = GwJsonRead::Member(data, "totalcash");
   const engine::Json* pay = GwJsonRead::Member(data, "totalpay");
   std::optional<int> totalCash = cash ? GwJsonRead::ToInt(*cash) : std::nullopt;
   std::optional<int> totalPay = pay ? GwJsonRead::ToInt(*pay) : std::nullopt;
-  if (totalCash) GwDataManager::Instance()->TakeWithdrawnBalance(*totalCash);
+  if (totalCash) GwDataManager::Instance().TakeWithdrawnBalance(*totalCash);
   if (totalPay) record.totalPay = *totalPay;
   if (!totalCash || !totalPay)
     NimboFramework::Debugger::Log("WithdrawResponse: the answer lacks totalcash or totalpay; the stored values are kept");

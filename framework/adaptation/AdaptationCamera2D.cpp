@@ -10,7 +10,7 @@ namespace NimboFramework {
 
 void AdaptationCamera2D::OnScreenResize() {
   if (_camera == nullptr) _camera = Object()->GetComponent<engine::Camera>();
-  AdaptationManager* manager = AdaptationManager::Instance();
+  AdaptationManager* manager = &AdaptationManager::Instance();
   if (_camera == nullptr || manager == nullptr) return;
   // Portrait: the width fits on screens narrower than the design, the design height otherwise.
   if (!manager->wideMode) {

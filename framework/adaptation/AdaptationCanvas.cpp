@@ -14,7 +14,7 @@ void AdaptationCanvas::Awake() {
 
 void AdaptationCanvas::Init() {
   _canvasScaler = Object()->GetComponent<engine::CanvasScaler>();
-  AdaptationManager* manager = AdaptationManager::Instance();
+  AdaptationManager* manager = &AdaptationManager::Instance();
   if (_canvasScaler == nullptr || manager == nullptr) return;
   _canvasScaler->SetUiScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
   _canvasScaler->SetReferenceResolution(
@@ -25,7 +25,7 @@ void AdaptationCanvas::Init() {
 
 void AdaptationCanvas::OnScreenResize() {
   // 2. Portrait only: the height on screens wider than the design, otherwise the width.
-  AdaptationManager* manager = AdaptationManager::Instance();
+  AdaptationManager* manager = &AdaptationManager::Instance();
   if (_canvasScaler == nullptr || manager == nullptr || manager->wideMode) return;
   _canvasScaler->SetMatchWidthOrHeight(manager->actualRatio > manager->defaultRatio ? 1.0f : 0.0f);
 }

@@ -4,9 +4,9 @@
 // (AudioClipSetting). The player's switches and volumes live in the record AudioDB, saved with
 // the other data managers at pause and quit.
 //
-//   AudioManager::Instance()->PlaySound("kUseBomb");     // heard on the next frame
-//   AudioManager::Instance()->PlayMusic("kBgmGame");     // the same key again does not restart
-//   AudioManager::Instance()->SetIsMusicOn(false);       // mutes; the music keeps its place
+//   AudioManager::Instance().PlaySound("kUseBomb");     // heard on the next frame
+//   AudioManager::Instance().PlayMusic("kBgmGame");     // the same key again does not restart
+//   AudioManager::Instance().SetIsMusicOn(false);       // mutes; the music keeps its place
 //
 // Channels are made on the first frame (or by the first play before it); a channel is made with
 // the record's switch and volume already applied, so a player who turned music off never hears

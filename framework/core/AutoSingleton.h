@@ -3,11 +3,15 @@
 // kept across scene loads for the rest of the run.
 //
 //   class PopupManager : public AutoSingleton<PopupManager> { ... };
-//   PopupManager::Instance()->Open(...);
+//   PopupManager::Instance().Open(...);
 //
-// Instance():
+// Instance() gives a reference: the manager lives until the program ends. Only code that may run
+// while the program shuts down (destroy and disable handling) asks TryInstance(), which gives
+// nullptr once the instance is destroyed; Instance() then stops the program with a log line.
+//
+// TryInstance():
 //   1. an instance that was recorded (alive or destroyed) is returned as it is: once destroyed,
-//      Instance() gives nullptr and never makes a second one;
+//      it gives nullptr and never makes a second one;
 //   2. otherwise a live, active component of type T in the loaded scenes is adopted;
 //   3. otherwise a scene object named after the class ("PopupManager") is made and a T attached
 //      to it (its wake handling runs at once), then OnCreate() is called on it.
@@ -18,7 +22,7 @@
 
 #include "engine/scene/SceneGraph.h"
 #include "engine/scene/SceneObject.h"
-#include "framework/core/SingletonRegistry.h"
+#include "framework/core/SingletonSlot.h"
 #include "framework/core/TypeName.h"
 
 namespace NimboFramework {
@@ -26,19 +30,24 @@ namespace NimboFramework {
 template <class T>
 class AutoSingleton : public engine::Component {
  public:
-  static T* Instance() {
+  static T& Instance() {
+    T* instance = TryInstance();
+    if (instance == nullptr) SingletonRegistry::Gone(ShortTypeName<T>());
+    return *instance;
+  }
+  static T* TryInstance() {
     // 1. Recorded before: alive, or destroyed for good.
-    if (inst != nullptr) return inst->Object() && inst->Object()->IsDestroyed() ? nullptr : inst;
-    if (isCreated) return nullptr;
+    if (Slot::Recorded() != nullptr) return Slot::Live();
+    if (Slot::Made()) return nullptr;
     // 2. A live one in the loaded scenes.
     if (T* found = FindInScenes()) {
-      Record(found);
+      Slot::Record(found);
       return found;
     }
     // 3. A new scene object named after the class; attaching runs the wake handling.
     engine::SceneObject* object = engine::SceneObject::Create(ShortTypeName<T>());
     T* made = object->AddComponent<T>();
-    Record(made);
+    Slot::Record(made);
     static_cast<AutoSingleton*>(made)->OnCreate();
     return made;
   }
@@ -51,12 +60,7 @@ class AutoSingleton : public engine::Component {
 
  protected:
   AutoSingleton() = default;
-  ~AutoSingleton() override {
-    if (recorded_ == static_cast<engine::Component*>(this)) {
-      inst = nullptr;
-      recorded_ = nullptr;
-    }
-  }
+  ~AutoSingleton() override { Slot::Forget(this); }
 
   virtual void OnAwake() {}
   virtual void OnStart() {}
@@ -64,30 +68,17 @@ class AutoSingleton : public engine::Component {
 
   // The wake handling; derived classes use OnAwake and OnStart.
   void Awake() final {
-    Record(static_cast<T*>(this));
-    isCreated = true;
+    Slot::Record(static_cast<T*>(this));
+    Slot::SetMade();
     Object()->DontDestroyOnLoad();
     OnAwake();
   }
   void Start() final { OnStart(); }
 
-  static inline T* inst = nullptr;
-  static inline bool isCreated = false;
+  // inst and isCreated.
+  using Slot = SingletonSlot<T>;
 
  private:
-  static void Record(T* instance) {
-    inst = instance;
-    recorded_ = instance;
-    if (registered_) return;
-    registered_ = true;
-    SingletonRegistry::AddReset([] {
-      inst = nullptr;
-      recorded_ = nullptr;
-      isCreated = false;
-      registered_ = false;
-    });
-  }
-
   static T* FindInScenes() {
     for (engine::SceneObject* root : engine::SceneGraph::Instance().Roots())
       if (T* found = FindUnder(root)) return found;
@@ -100,9 +91,6 @@ class AutoSingleton : public engine::Component {
       if (T* found = FindUnder(child)) return found;
     return nullptr;
   }
-
-  static inline const engine::Component* recorded_ = nullptr;  // inst, seen as a component
-  static inline bool registered_ = false;
 };
 
 }  // namespace NimboFramework

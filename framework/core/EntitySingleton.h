@@ -3,7 +3,10 @@
 // after its class, or as a bare scene object when there is no such template; kept across scene
 // loads.
 //
-// Instance():
+// Instance() gives a reference (the manager lives until the program ends); TryInstance() gives
+// nullptr once it is destroyed, for code that runs while the program shuts down.
+//
+// TryInstance():
 //   1. after the first access, the recorded instance is returned unchanged (nullptr once
 //      destroyed);
 //   2. on the first access, when no instance woke yet, the template named after the class is
@@ -19,7 +22,7 @@
 #include <string>
 
 #include "engine/scene/SceneObject.h"
-#include "framework/core/SingletonRegistry.h"
+#include "framework/core/SingletonSlot.h"
 #include "framework/core/TypeName.h"
 
 namespace NimboFramework {
@@ -37,64 +40,45 @@ class EntitySingletonBase : public engine::Component {
 template <class T>
 class EntitySingleton : public EntitySingletonBase {
  public:
-  static T* Instance() {
+  static T& Instance() {
+    T* instance = TryInstance();
+    if (instance == nullptr) SingletonRegistry::Gone(ShortTypeName<T>());
+    return *instance;
+  }
+  static T* TryInstance() {
     // 1. Only the first access makes one.
-    if (isInit) return inst != nullptr && inst->Object()->IsDestroyed() ? nullptr : inst;
-    isInit = true;
-    Register();
+    if (Slot::Made()) return Slot::Live();
+    Slot::SetMade();
     // 2. From the template; the clone's T woke and recorded itself.
-    if (inst == nullptr) {
+    if (Slot::Recorded() == nullptr) {
       if (engine::SceneObject* clone = CloneTemplate(ShortTypeName<T>())) {
         clone->SetName(ShortTypeName<T>());
-        if (inst == nullptr) Record(clone->GetComponent<T>());
+        if (Slot::Recorded() == nullptr)
+          if (T* found = clone->GetComponent<T>()) Slot::Record(found);
       }
     }
     // 3. A bare scene object.
-    if (inst == nullptr) engine::SceneObject::Create(ShortTypeName<T>())->template AddComponent<T>();
-    return inst;
+    if (Slot::Recorded() == nullptr)
+      engine::SceneObject::Create(ShortTypeName<T>())->template AddComponent<T>();
+    return Slot::Recorded();
   }
 
  protected:
   EntitySingleton() = default;
-  ~EntitySingleton() override {
-    if (recorded_ == static_cast<engine::Component*>(this)) {
-      inst = nullptr;
-      recorded_ = nullptr;
-    }
-  }
+  ~EntitySingleton() override { Slot::Forget(this); }
 
   virtual void OnAwake() {}
   virtual void OnStart() {}
 
   void Awake() final {
-    Register();
-    Record(static_cast<T*>(this));
+    Slot::Record(static_cast<T*>(this));
     Object()->DontDestroyOnLoad();
     OnAwake();
   }
   void Start() final { OnStart(); }
 
-  static inline T* inst = nullptr;
-  static inline bool isInit = false;
-
- private:
-  static void Record(T* instance) {
-    inst = instance;
-    recorded_ = instance;
-  }
-  static void Register() {
-    if (registered_) return;
-    registered_ = true;
-    SingletonRegistry::AddReset([] {
-      inst = nullptr;
-      recorded_ = nullptr;
-      isInit = false;
-      registered_ = false;
-    });
-  }
-
-  static inline const engine::Component* recorded_ = nullptr;
-  static inline bool registered_ = false;
+  // inst and isInit.
+  using Slot = SingletonSlot<T>;
 };
 
 }  // namespace NimboFramework

@@ -1,30 +1,26 @@
 #pragma once
-// MonoSimpleSingleton<T>: a component placed in a scene by its author; Instance() is the one that
-// woke last. Nothing is made on demand and nothing survives a scene load.
+// MonoSimpleSingleton<T>: a component placed in a scene by its author; TryInstance() is the one
+// that woke last, or nullptr. Nothing is made on demand and nothing survives a scene load, so
+// every caller checks what TryInstance() gives.
 //
-// Wake handling: records itself in Instance, then calls OnAwake(); OnStart() runs before its
-// first frame. When the recorded component is destroyed (its scene unloaded), Instance() becomes
-// nullptr until the next scene's instance wakes, so that nobody reaches a freed component.
+// Wake handling: records itself as the instance, then calls OnAwake(); OnStart() runs before its
+// first frame. When the recorded component is destroyed (its scene unloaded), TryInstance()
+// becomes nullptr until the next scene's instance wakes, so that nobody reaches a freed component.
 #include "engine/scene/SceneObject.h"
-#include "framework/core/SingletonRegistry.h"
+#include "framework/core/SingletonSlot.h"
 
 namespace NimboFramework {
 
 template <class T>
 class MonoSimpleSingleton : public engine::Component {
  public:
-  static T* Instance() { return instance_; }
-  static void SetInstance(T* instance) {
-    Register();
-    instance_ = instance;
-    recorded_ = instance;
-  }
+  static T* TryInstance() { return Slot::Recorded(); }
+  static T* Instance() { return Slot::Recorded(); }
+  static void SetInstance(T* instance) { Slot::Record(instance); }
 
  protected:
   MonoSimpleSingleton() = default;
-  ~MonoSimpleSingleton() override {
-    if (recorded_ == static_cast<engine::Component*>(this)) SetInstance(nullptr);
-  }
+  ~MonoSimpleSingleton() override { Slot::Forget(this); }
 
   virtual void OnAwake() {}
   virtual void OnStart() {}
@@ -35,24 +31,10 @@ class MonoSimpleSingleton : public engine::Component {
   }
   void Start() final { OnStart(); }
   // Destroyed means gone for callers, even before the end of the frame frees it.
-  void OnDestroy() override {
-    if (recorded_ == static_cast<engine::Component*>(this)) SetInstance(nullptr);
-  }
+  void OnDestroy() override { Slot::Forget(this); }
 
  private:
-  static void Register() {
-    if (registered_) return;
-    registered_ = true;
-    SingletonRegistry::AddReset([] {
-      instance_ = nullptr;
-      recorded_ = nullptr;
-      registered_ = false;
-    });
-  }
-
-  static inline T* instance_ = nullptr;
-  static inline const engine::Component* recorded_ = nullptr;
-  static inline bool registered_ = false;
+  using Slot = SingletonSlot<T>;
 };
 
 }  // namespace NimboFramework

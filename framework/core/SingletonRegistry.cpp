@@ -1,6 +1,10 @@
 #include "framework/core/SingletonRegistry.h"
 
+#include <cstdlib>
+#include <string>
 #include <vector>
+
+#include "engine/util/Log.h"
 
 namespace NimboFramework {
 
@@ -17,6 +21,13 @@ void SingletonRegistry::ResetAllForTests() {
   auto resets = std::move(Resets());
   Resets().clear();
   for (auto it = resets.rbegin(); it != resets.rend(); ++it) (*it)();
+}
+
+void SingletonRegistry::Gone(std::string_view className) {
+  engine::LogError(std::string(className) +
+                   "::Instance() was asked after the manager was destroyed; ask TryInstance() where "
+                   "this can run while the program shuts down");
+  std::abort();
 }
 
 }  // namespace NimboFramework

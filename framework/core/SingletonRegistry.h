@@ -7,6 +7,7 @@
 // touch the scene graph: destroy the scene objects first (engine::SceneGraph::Instance().Reset()),
 // then call this. Never called by the game.
 #include <functional>
+#include <string_view>
 
 namespace NimboFramework {
 
@@ -14,6 +15,9 @@ class SingletonRegistry {
  public:
   static void AddReset(std::function<void()> reset);
   static void ResetAllForTests();
+  // A long-lived manager's Instance() asked after the manager was destroyed: logs which one and
+  // stops the program. Code that runs while the program shuts down asks TryInstance() instead.
+  [[noreturn]] static void Gone(std::string_view className);
 };
 
 }  // namespace NimboFramework

@@ -6,7 +6,7 @@
 //    public:
 //     UICoins() : DataBaseGUIReceiver("coins") {}
 //    protected:
-//     UserData* GetData() override { return &UserDataManager::Instance()->data; }
+//     UserData* GetData() override { return &UserDataManager::Instance().data; }
 //     void OnValueChanged() override { text->SetText(std::to_string(GetValue<int>().value_or(0))); }
 //   };
 //

@@ -5,8 +5,9 @@
 //    public:
 //     UserData Default() override { return UserDataDefault::Instance().CloneData(); }
 //   };
-//   UserDataManager::Instance()->data.coins += 10;
+//   UserDataManager::Instance().data.coins += 10;
 //
+// Instance() gives a reference: a manager that is gone is made again, so it never gives none.
 // Creation (first Instance(), or a manager placed in a scene waking):
 //   1. the record is loaded from the save store under DataName() (the class name of D), read into
 //      a new D by field name, then CheckStored; with no stored copy, or one that cannot be read
@@ -23,7 +24,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "framework/core/RecordText.h"
-#include "framework/core/SingletonRegistry.h"
+#include "framework/core/SingletonSlot.h"
 #include "framework/core/TypeName.h"
 #include "framework/data/DataBase.h"
 #include "framework/data/DataRoot.h"
@@ -38,14 +39,15 @@ class DataSingleton : public DataSingletonBase {
  public:
   static const std::string& DataName() { return ShortTypeName<D>(); }
 
-  static T* Instance() {
-    if (inst == nullptr) engine::SceneObject::Create(ShortTypeName<T>())->template AddComponent<T>();
-    return inst;
+  static T& Instance() {
+    if (Slot::Recorded() == nullptr)
+      engine::SceneObject::Create(ShortTypeName<T>())->template AddComponent<T>();
+    return *Slot::Recorded();
   }
 
   // From the next automatic save on, this manager's key is deleted instead of written.
   static void ClearAll() {
-    Register();
+    Slot::Register(&ResetClearAll);
     isClearAll = true;
   }
   static bool IsClearAll() { return isClearAll; }
@@ -65,17 +67,11 @@ class DataSingleton : public DataSingletonBase {
 
  protected:
   DataSingleton() = default;
-  ~DataSingleton() override {
-    if (recorded_ == static_cast<engine::Component*>(this)) {
-      inst = nullptr;
-      recorded_ = nullptr;
-    }
-  }
+  ~DataSingleton() override { Slot::Forget(this); }
 
   void Awake() final {
-    Register();
-    inst = static_cast<T*>(this);
-    recorded_ = this;
+    Slot::Register(&ResetClearAll);
+    Slot::Record(static_cast<T*>(this));
     // 1. The record: stored, or the defaults.
     D stored{};
     bool loaded = LoadStored(DataName(), [this, &stored](std::string_view text, std::string& reason) {
@@ -83,7 +79,7 @@ class DataSingleton : public DataSingletonBase {
     });
     data = loaded ? std::move(stored) : Default();
     // 2. Kept for the whole run under the data root.
-    if (DataRoot* root = DataRoot::Instance()) root->AddData(Object());
+    if (DataRoot* root = DataRoot::TryInstance()) root->AddData(Object());
     else Object()->DontDestroyOnLoad();
     // 3.
     OnAwake();
@@ -99,23 +95,12 @@ class DataSingleton : public DataSingletonBase {
   virtual D SavedRecord() const { return data; }
   std::string RecordTextForSave() const final { return RecordText::Write(SavedRecord()); }
 
-  static inline T* inst = nullptr;
+  // inst.
+  using Slot = SingletonSlot<T>;
   static inline bool isClearAll = false;
 
  private:
-  static void Register() {
-    if (registered_) return;
-    registered_ = true;
-    SingletonRegistry::AddReset([] {
-      inst = nullptr;
-      recorded_ = nullptr;
-      isClearAll = false;
-      registered_ = false;
-    });
-  }
-
-  static inline const engine::Component* recorded_ = nullptr;
-  static inline bool registered_ = false;
+  static void ResetClearAll() { isClearAll = false; }
 };
 
 }  // namespace NimboFramework

@@ -21,10 +21,10 @@ engine::Event<> WithOneListenerThatDoesNothing() {
 
 // The mask is gone for good once destroyed (at shutdown); then there is nothing to show or hide.
 void HideMask() {
-  if (AdMask* mask = AdMask::Instance()) mask->Hide();
+  if (AdMask* mask = AdMask::TryInstance()) mask->Hide();
 }
 void ShowEmptyMask() {
-  if (AdMask* mask = AdMask::Instance()) mask->ShowEmpty();
+  if (AdMask* mask = AdMask::TryInstance()) mask->ShowEmpty();
 }
 }  // namespace
 

@@ -66,8 +66,7 @@ void PlatformManager::Init(std::unique_ptr<PlatformHelperBase> helper) {
 bool PlatformManager::IsMobile() { return engine::NativeBridge::Instance().HasPlugin(); }
 
 PlatformManager* PlatformManager::Existing() {
-  if (inst == nullptr || inst->Object() == nullptr || inst->Object()->IsDestroyed()) return nullptr;
-  return inst;
+  return Slot::Live();
 }
 
 void PlatformManager::OnAwake() {
@@ -129,7 +128,7 @@ void PlatformManager::ShowToast(const std::string& text) {
 
 void PlatformManager::GoGameComment() {
   // Coming back from the store page is no return from an absence: no splash then.
-  if (AdManager* ads = AdManager::Instance()) ads->isHotSplashValid = false;
+  if (AdManager* ads = AdManager::TryInstance()) ads->isHotSplashValid = false;
   if (_helper) _helper->GoComment();
 }
 

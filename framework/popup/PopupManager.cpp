@@ -74,8 +74,9 @@ PopupBase* PopupManager::Pooled(const std::string& name) const {
 }
 
 void PopupManager::Forget(PopupBase* popup) {
-  if (inst == nullptr) return;  // never made, or gone
-  std::erase_if(inst->_dialogPool, [popup](const auto& entry) { return entry.second == popup; });
+  PopupManager* manager = Slot::Recorded();
+  if (manager == nullptr) return;  // never made, or gone
+  std::erase_if(manager->_dialogPool, [popup](const auto& entry) { return entry.second == popup; });
 }
 
 // ---- hiding and closing -------------------------------------------------------------------------

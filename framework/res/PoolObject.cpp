@@ -6,11 +6,11 @@
 namespace NimboFramework {
 
 void PoolObject::Recycle() {
-  if (PoolManager* manager = PoolManager::Instance()) manager->Recycle(this);
+  if (PoolManager* manager = PoolManager::TryInstance()) manager->Recycle(this);
 }
 
 bool PoolObject::IsInPool() const {
-  PoolManager* manager = PoolManager::Instance();
+  PoolManager* manager = &PoolManager::Instance();
   return manager != nullptr && manager->Contains(this);
 }
 

@@ -40,7 +40,7 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 DateTime TimeManager::GetToday() { return DateTime::DeviceNow().Date(); }
 
 void TimeManager::Initialize() {
-  if (TimeManager* manager = Instance()) manager->Init();
+  if (TimeManager* manager = TryInstance()) manager->Init();
 }
 
 void TimeManager::Init() { now_ = DateTime::DeviceNow(); }

@@ -25,7 +25,7 @@ const engine::Color kPillColor = engine::Color::FromRgb(0xffffff, 0.92f);  // ti
 
 void GameTips::PopTips(const std::string& text) {
   recent_.push_back(text);
-  if (GameTips* tips = Instance()) tips->Show(text);
+  if (GameTips* tips = TryInstance()) tips->Show(text);
 }
 
 std::vector<std::string> GameTips::RecentTexts() {

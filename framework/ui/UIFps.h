@@ -1,6 +1,6 @@
 #pragma once
 // UIFps: a frame-rate overlay for developers. Nothing makes it unless asked
-// (UIFps::Instance()->Init()), so it is off by default; once made it shows while isShow is on.
+// (UIFps::Instance().Init()), so it is off by default; once made it shows while isShow is on.
 //
 // Every frame: frames + 1, leftTimer - real delta, accum + 1 / real delta. When leftTimer reaches
 // 0: rate = accum / frames, textData = "FPS:{0:F2}", red below 20, yellow below 25, green

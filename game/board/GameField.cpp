@@ -63,7 +63,7 @@ BlockColor ToColor(int c) {
   return BlockColor::BLUE;
 }
 
-void PlaySound(std::string_view key) { NimboFramework::AudioManager::Instance()->PlaySound(key); }
+void PlaySound(std::string_view key) { NimboFramework::AudioManager::Instance().PlaySound(key); }
 
 }  // namespace
 
@@ -79,7 +79,7 @@ GameField* GameField::Create(SceneObject* parent) {
 }
 
 void GameField::OnAwake() {
-  SetLevel(1, GameConfigManager::Instance()->GetLevelConfig(1));
+  SetLevel(1, GameConfigManager::Instance().GetLevelConfig(1));
   static bool registered = false;
   if (!registered) {
     registered = true;
@@ -173,7 +173,7 @@ void GameField::InitBlocks() {
   ClearBlocks();
   // 1. A new, empty array.
   blocks.assign(size_t(fieldSize.x * fieldSize.y), nullptr);
-  GameData& game = GameDataManager::Instance()->data;
+  GameData& game = GameDataManager::Instance().data;
   // 2. Restored when the saved game holds a board.
   _initFromSaved = !game.blockSaves.empty();
   // 3. A new game starts.
@@ -182,7 +182,7 @@ void GameField::InitBlocks() {
     GameTrack::AddGameCount();
   }
   // 4. The blocks.
-  const bool tutorialDone = UserDataManager::Instance()->data.isFinishTutorial;
+  const bool tutorialDone = UserDataManager::Instance().data.isFinishTutorial;
   if (_initFromSaved) CreateRestoredBlocks();
   else if (!tutorialDone) CreateTutorialBlocks();
   else CreateGeneratedBlocks();
@@ -193,8 +193,8 @@ void GameField::InitBlocks() {
 }
 
 void GameField::CreateRestoredBlocks() {
-  const std::vector<BlockSave>& saves = GameDataManager::Instance()->data.blockSaves;
-  const bool tutorialDone = UserDataManager::Instance()->data.isFinishTutorial;
+  const std::vector<BlockSave>& saves = GameDataManager::Instance().data.blockSaves;
+  const bool tutorialDone = UserDataManager::Instance().data.isFinishTutorial;
   for (int x = 0; x < fieldSize.x; ++x) {
     int k = 0;  // unsaved cells below: every restored block of a column starts that much higher
     for (int y = BottomEmptyRow(ToBoard(), x); y >= 0; --y) {
@@ -238,7 +238,7 @@ Block* GameField::CreateBlock(CellPos pos, int verticalIndex) {
   // 1. The default height: a column enters as one stack in its final order.
   if (verticalIndex == -1) verticalIndex = fieldSize.y - 1 - pos.y;
   // 2. From the pool, into the cell.
-  Block* b = NimboFramework::PoolManager::Instance()->CreateObject<Block>(Block::kTemplateName, true, nullptr);
+  Block* b = NimboFramework::PoolManager::Instance().CreateObject<Block>(Block::kTemplateName, true, nullptr);
   if (b == nullptr) {
     NimboFramework::Debugger::Log("template 'Block' is not in the catalogue; register it in game/board/Block.cpp");
     return nullptr;
@@ -323,7 +323,7 @@ engine::Routine GameField::InitMove() {
   co_await engine::WaitUntil([this] { return IsSettled(); });
   _isAllBlockReady = true;
   // 4. A fresh board after the tutorial.
-  if (UserDataManager::Instance()->data.isFinishTutorial && !_initFromSaved) {
+  if (UserDataManager::Instance().data.isFinishTutorial && !_initFromSaved) {
     // level-start reward popups go here (StartRedPopup at level 1, LevelRedPopup after a level
     // that earns one; red-packet edition only)
   }

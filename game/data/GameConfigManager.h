@@ -4,7 +4,7 @@
 // First run: the record is a copy of the GameConfigDefault settings asset. It is saved at every
 // pause and quit, so a later run starts from the last configuration received. While enabled the
 // manager takes every remote configuration the backend sends (onGetGameConfig) and replaces the
-// record with it as a whole. Other code reads GameConfigManager::Instance()->data, and levels
+// record with it as a whole. Other code reads GameConfigManager::Instance().data, and levels
 // through GetLevelConfig.
 //
 // A remote configuration is taken all or nothing: when it is not a JSON object, or one of its

@@ -143,11 +143,11 @@ void GameTrack::UpdateBombNum(int count) { TrackManager::Instance().UserSet(Json
 void GameTrack::UpdateBrushNum(int count) { TrackManager::Instance().UserSet(Json{{"prop_brush", count}}); }
 
 void GameTrack::UpdateRedBalance() {
-  TrackManager::Instance().UserSet(Json{{"red_balance", Gwnet::GwDataManager::Instance()->data.totalCash}});
+  TrackManager::Instance().UserSet(Json{{"red_balance", Gwnet::GwDataManager::Instance().data.totalCash}});
 }
 
 void GameTrack::UpdateTotalPay() {
-  TrackManager::Instance().UserSet(Json{{"get_cash", Gwnet::GwDataManager::Instance()->data.totalPay}});
+  TrackManager::Instance().UserSet(Json{{"get_cash", Gwnet::GwDataManager::Instance().data.totalPay}});
 }
 
 void GameTrack::UpdateComment() { TrackManager::Instance().UserSet(Json{{"is_commented", true}}); }

@@ -32,7 +32,7 @@ T& ValueOfToday(NimboFramework::TimeValue<T>& holder) {
 
 UserData UserDataManager::Default() { return UserDataDefault::Instance().CloneData(); }
 
-bool UserDataManager::isLoginWx() const { return !Gwnet::GwDataManager::Instance()->data.openId.empty(); }
+bool UserDataManager::isLoginWx() const { return !Gwnet::GwDataManager::Instance().data.openId.empty(); }
 
 int32_t UserDataManager::OnlineRedCount() { return ValueOfToday(data.onlineRedCount); }
 
@@ -45,7 +45,7 @@ void UserDataManager::SetIsPopComment(bool shown) { ValueOfToday(data.isPopComme
 bool UserDataManager::IsPopCommentEnable() { return data.isComment ? false : !IsPopComment(); }
 
 void UserDataManager::OnGetPlayerData(const engine::Json& /*obj*/) {
-  int backendBest = Gwnet::GwDataManager::Instance()->data.maxLevel;
+  int backendBest = Gwnet::GwDataManager::Instance().data.maxLevel;
   RangeCheck check("UserData", RangeCheck::Mode::CLAMP);
   check("bestScore", backendBest, 0, kMaxScore);
   if (backendBest >= data.bestScore) {
@@ -66,7 +66,7 @@ bool UserDataManager::CheckStored(UserData& record, std::string& /*reason*/) {
 UserData UserDataManager::SavedRecord() const {
   UserData saved = data;
   std::optional<PlaySnapshot> play;
-  GameDataManager::Instance()->onCapturePlay.Raise(play);
+  GameDataManager::Instance().onCapturePlay.Raise(play);
   if (!play || play->gameOver) return saved;
   saved.bestScore = std::max(saved.bestScore, play->curScore);
   if (!play->lost) saved.bestLevel = std::max(saved.bestLevel, play->curLevel);

@@ -39,7 +39,7 @@ bool TutorialGuiding() {
 int LevelMaxColor() {
   if (LevelManager* level = LevelManager::Instance()) return level->levelConfig().maxColor;
   if (GameField* field = GameField::Instance()) return field->CurrentLevelConfig().maxColor;
-  return GameConfigManager::Instance()->GetLevelConfig(LevelManager::curLevel).maxColor;
+  return GameConfigManager::Instance().GetLevelConfig(LevelManager::curLevel).maxColor;
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ void ColorSelector::ClickColor(int color) {
   if (GameField* field = GameField::Instance()) field->StartCheckMatches();
   // 5. Deselected.
   if (GameManager* gm = GameManager::Instance()) gm->SetPropStatus(PropStatus::NONE);
-  NimboFramework::AudioManager::Instance()->PlaySound("kUseBrush");
+  NimboFramework::AudioManager::Instance().PlaySound("kUseBrush");
   // 6. The tutorial goes on in 0.5 s.
   if (guiding) {
     tutorial->HideMask();
@@ -145,8 +145,8 @@ void ColorSelector::ClickColor(int color) {
     return;
   }
   // 7. One brush taken and counted.
-  UserData& user = UserDataManager::Instance()->data;
-  GameDataManager::Instance()->data.useBrushCnt += 1;
+  UserData& user = UserDataManager::Instance().data;
+  GameDataManager::Instance().data.useBrushCnt += 1;
   user.SetBrush(user.Brush() - 1);
 }
 

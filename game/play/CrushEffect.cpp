@@ -42,7 +42,7 @@ std::string CrushEffect::TemplateName(BlockColor color) {
 void CrushEffect::Play(BlockColor color, engine::Vec3 worldPos) {
   GameField* field = GameField::Instance();
   engine::SceneObject* parent = field != nullptr ? field->Object() : nullptr;
-  engine::SceneObject* effect = NimboFramework::PoolManager::Instance()->CreateObject(TemplateName(color), true, parent);
+  engine::SceneObject* effect = NimboFramework::PoolManager::Instance().CreateObject(TemplateName(color), true, parent);
   if (effect == nullptr) return;
   effect->SetPosition(worldPos);
   if (auto* particles = effect->GetComponent<engine::ParticleSystem>()) particles->Play();

@@ -50,7 +50,7 @@ void CrushScore::Show(int crushCount, BlockColor color) {
     shown->SetLocalScale({0.3f, 0.3f, 1});
     engine::DOScale(shown, 1.0f, 0.25f).SetEase(engine::Ease::OutBack);
   }
-  NimboFramework::AudioManager::Instance()->PlaySound(praise.sound);
+  NimboFramework::AudioManager::Instance().PlaySound(praise.sound);
 }
 
 void CrushScore::DoScoreAnim() {

@@ -89,7 +89,7 @@ void GameManager::OnAwake() {
     });
   }
   // The game in progress, for the saved game.
-  GameDataManager::Instance()->onCapturePlay.Add(this, &GameManager::CapturePlay);
+  GameDataManager::Instance().onCapturePlay.Add(this, &GameManager::CapturePlay);
   _durationMark = engine::Time::time();
 }
 
@@ -102,7 +102,7 @@ void GameManager::OnDestroy() {
     field->onNoGroupLeft.Remove(this, &GameManager::OnNoGroupLeft);
   }
   _listenedBoard = nullptr;
-  if (GameDataManager* data = GameDataManager::Instance()) data->onCapturePlay.Remove(this, &GameManager::CapturePlay);
+  GameDataManager::Instance().onCapturePlay.Remove(this, &GameManager::CapturePlay);
 }
 
 void GameManager::ListenToBoard() {
@@ -139,7 +139,7 @@ void GameManager::Init() {
   RefreshUpdate();
   // 3. The saved selection. A saved REFRESH was a refused refresh; there is no board to apply
   //    it to yet, so the level starts without it.
-  PropStatus saved = GameDataManager::Instance()->data.propStatus;
+  PropStatus saved = GameDataManager::Instance().data.propStatus;
   if (saved == PropStatus::REFRESH) saved = PropStatus::NONE;
   SetPropStatus(saved);
   // 4. Level, display, an empty board.
@@ -157,13 +157,13 @@ void GameManager::Init() {
 
 void GameManager::Restart() {
   // The game given up counts for the best-scores table.
-  BestScoresManager::Instance()->AddGame(LevelManager::curLevel, LevelManager::curScore);
-  GameDataManager::Instance()->ResetData();
+  BestScoresManager::Instance().AddGame(LevelManager::curLevel, LevelManager::curScore);
+  GameDataManager::Instance().ResetData();
   Init();
 }
 
 void GameManager::BuildBoard() {
-  if (!UserDataManager::Instance()->data.isFinishTutorial) {
+  if (!UserDataManager::Instance().data.isFinishTutorial) {
     if (TutorialManager* tutorial = TutorialManager::Instance()) {
       tutorial->Init();
       return;
@@ -239,7 +239,7 @@ engine::Routine GameManager::ActivateBlockAndMatch(Block* blockMatching) {
     const engine::Vec3 at = block->Object()->Position();
     block->Destroy();
     CrushEffect::Play(color, at);
-    auto* audio = NimboFramework::AudioManager::Instance();
+    auto* audio = &NimboFramework::AudioManager::Instance();
     audio->PlaySound("kEliminateSingle");
     audio->PlaySound("kEliminateDiatonic2");
     if (LevelManager* level = LevelManager::Instance()) level->AddScore(share);
@@ -286,8 +286,8 @@ void GameManager::SetPropStatus(PropStatus ps) {
     return;
   }
   // 6. Applied at once.
-  UserData& user = UserDataManager::Instance()->data;
-  GameDataManager::Instance()->data.useRefreshCnt += 1;
+  UserData& user = UserDataManager::Instance().data;
+  GameDataManager::Instance().data.useRefreshCnt += 1;
   user.SetRefresh(user.Refresh() - 1);
   if (GameField* field = GameField::Instance()) field->RefreshAll();
   propStatus = PropStatus::NONE;
@@ -302,8 +302,8 @@ void GameManager::SetPropStatus(PropStatus ps) {
 void GameManager::UseBomb(Block* block) {
   // 1. One bomb, except during the tutorial.
   if (!TutorialGuiding()) {
-    UserData& user = UserDataManager::Instance()->data;
-    GameDataManager::Instance()->data.useBombCnt += 1;
+    UserData& user = UserDataManager::Instance().data;
+    GameDataManager::Instance().data.useBombCnt += 1;
     user.SetBomb(user.Bomb() - 1);
   }
   // 2. The blast.
@@ -325,7 +325,7 @@ void GameManager::RefreshUpdate() { SetUpdateEnabled(gameStatus == GameStatus::P
 void GameManager::FlushDuration() {
   const double now = engine::Time::time();
   if (gameStatus != GameStatus::NONE)
-    GameDataManager::Instance()->data.gameDuration += static_cast<float>(now - _durationMark);
+    GameDataManager::Instance().data.gameDuration += static_cast<float>(now - _durationMark);
   _durationMark = now;
 }
 
@@ -350,7 +350,7 @@ void GameManager::Update() {
 
 float GameManager::GameDuration() {
   FlushDuration();
-  return GameDataManager::Instance()->data.gameDuration;
+  return GameDataManager::Instance().data.gameDuration;
 }
 
 }  // namespace NimboBlocks

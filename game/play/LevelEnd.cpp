@@ -27,7 +27,7 @@ void ShowRemaining(int num, int reward) {
 }  // namespace
 
 LevelEnd::Outcome LevelEnd::Decide() {
-  const LevelSettlementConfig cfg = GameConfigManager::Instance()->data.levelSettlementConfig;
+  const LevelSettlementConfig cfg = GameConfigManager::Instance().data.levelSettlementConfig;
   GameField* field = GameField::Instance();
   const int blocks = field != nullptr ? field->ToBoard().BlockCount() : 0;
   const int bonus = LevelEndBonus(blocks, cfg.rewardMax, cfg.unitScore, cfg.perfectReward);
@@ -44,7 +44,7 @@ engine::Routine LevelEnd::Run() {
   outcome = Decide();
   GameField* field = GameField::Instance();
   int k = field != nullptr ? field->ToBoard().BlockCount() : 0;
-  const LevelSettlementConfig cfg = GameConfigManager::Instance()->data.levelSettlementConfig;
+  const LevelSettlementConfig cfg = GameConfigManager::Instance().data.levelSettlementConfig;
   const int bonus = LevelEndBonus(k, cfg.rewardMax, cfg.unitScore, cfg.perfectReward);
   int reward = cfg.rewardMax;
   LevelSettlementUI* ui = LevelSettlementUI::Instance();
@@ -62,7 +62,7 @@ engine::Routine LevelEnd::Run() {
         const BlockColor color = block->color;
         const engine::Vec3 at = block->Object()->Position();
         block->Destroy();
-        NimboFramework::AudioManager::Instance()->PlaySound("kEliminateSingle");
+        NimboFramework::AudioManager::Instance().PlaySound("kEliminateSingle");
         CrushEffect::Play(color, at);
         if (GameManager* gm = GameManager::Instance(); gm != nullptr && reward > 0) gm->onPopScore.Raise(-cfg.unitScore, block);
         k -= 1;
@@ -99,7 +99,7 @@ engine::Routine LevelEnd::Run() {
   // 5. A broken record is reported at every level end of the game.
   if (LevelManager::newBest) {
     GameTrack::UpdateMaxScore();
-    Gwnet::GwHttpRequest::RequestUploadData("maxlevel", engine::Json(UserDataManager::Instance()->data.bestScore),
+    Gwnet::GwHttpRequest::RequestUploadData("maxlevel", engine::Json(UserDataManager::Instance().data.bestScore),
                                             false);
   }
   // 6. Passed or over.

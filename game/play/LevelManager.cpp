@@ -35,7 +35,7 @@ void LevelManager::ResetStatics() {
 }
 
 void LevelManager::Init() {
-  const GameData& saved = GameDataManager::Instance()->data;
+  const GameData& saved = GameDataManager::Instance().data;
   curScore = saved.curScore;
   curLevel = saved.curLevel;
   newBest = saved.isNewBest;
@@ -45,7 +45,7 @@ void LevelManager::Init() {
 
 void LevelManager::InitLevelConfig() {
   _shownLevel = curLevel;
-  _levelConfig = GameConfigManager::Instance()->GetLevelConfig(curLevel);
+  _levelConfig = GameConfigManager::Instance().GetLevelConfig(curLevel);
   if (_levelConfig.targetScore == 0) _levelConfig.targetScore = GetLevelTarget(curLevel);
   // The board builds and recolours for this level.
   if (GameField* field = GameField::Instance()) field->SetLevel(curLevel, _levelConfig);
@@ -60,7 +60,7 @@ void LevelManager::AddScore(int32_t add) {
   curScore = AddScoreSafe(curScore, add);
   // 2. A new record.
   bool isNewRecord = false;
-  UserData& user = UserDataManager::Instance()->data;
+  UserData& user = UserDataManager::Instance().data;
   if (user.bestScore < curScore) {
     if (!newBest) {
       beatRecord = user.bestScore > 0;
@@ -78,28 +78,28 @@ void LevelManager::NextLevel() {
   // 1. The next level.
   curLevel = std::min(curLevel + 1, kMaxLevel);
   // 2. The highest level reached.
-  UserData& user = UserDataManager::Instance()->data;
+  UserData& user = UserDataManager::Instance().data;
   if (user.bestLevel < curLevel) {
     user.bestLevel = curLevel;
     GameTrack::UpdateMaxLevel();
   }
   // 3. The saved game, at once, with what the player earned with it (best score and level, prop
   //    stock) in the same transaction.
-  NimboFramework::DataRoot::Instance()->Save({GameDataManager::Instance(), UserDataManager::Instance()});
+  NimboFramework::DataRoot::Instance().Save({&GameDataManager::Instance(), &UserDataManager::Instance()});
   // 4. The popups between levels.
   StartRoutine(DoPopup());
 }
 
 void LevelManager::GameOver() {
-  BestScoresManager::Instance()->AddGame(curLevel, curScore);
-  GameDataManager::Instance()->ResetData();
+  BestScoresManager::Instance().AddGame(curLevel, curScore);
+  GameDataManager::Instance().ResetData();
   onGameOver.Raise();
 }
 
 engine::Routine LevelManager::DoPopup() {
   // 1. The comment popup, when the configuration and the player allow it.
-  const GameConfig& config = GameConfigManager::Instance()->data;
-  if (config.openComment && curLevel > 2 && UserDataManager::Instance()->IsPopCommentEnable()) {
+  const GameConfig& config = GameConfigManager::Instance().data;
+  if (config.openComment && curLevel > 2 && UserDataManager::Instance().IsPopCommentEnable()) {
     // the comment popup between levels goes here (CommentPopup): isPopComment = true, show it,
     // then co_await WaitUntil([] { return !LevelManager::isPopComment; });
   }

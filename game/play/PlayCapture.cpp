@@ -40,7 +40,7 @@ std::optional<PlaySnapshot> PlayCapture::Take() {
   snapshot.curLevel = LevelManager::curLevel;
   snapshot.curScore = LevelManager::curScore;
   snapshot.isNewBest = LevelManager::newBest;
-  const int32_t bestScore = UserDataManager::Instance()->data.bestScore;
+  const int32_t bestScore = UserDataManager::Instance().data.bestScore;
   const size_t cells = GameField::blocks.size();  // the board's cell count
   switch (status) {
     case GameStatus::GAME_OVER:

@@ -24,27 +24,27 @@ int PlayHeadless::target() {
   return level != nullptr ? level->levelConfig().targetScore : 0;
 }
 bool PlayHeadless::newBest() { return LevelManager::newBest; }
-int PlayHeadless::bestScore() { return UserDataManager::Instance()->data.bestScore; }
-int PlayHeadless::bestLevel() { return UserDataManager::Instance()->data.bestLevel; }
+int PlayHeadless::bestScore() { return UserDataManager::Instance().data.bestScore; }
+int PlayHeadless::bestLevel() { return UserDataManager::Instance().data.bestLevel; }
 
 PlayHeadless::Stock PlayHeadless::stock() {
-  const UserData& user = UserDataManager::Instance()->data;
+  const UserData& user = UserDataManager::Instance().data;
   return {user.refresh, user.bomb, user.brush};
 }
 
 PlayHeadless::UseCounts PlayHeadless::useCounts() {
-  const GameData& game = GameDataManager::Instance()->data;
+  const GameData& game = GameDataManager::Instance().data;
   return {game.useRefreshCnt, game.useBombCnt, game.useBrushCnt};
 }
 
-int PlayHeadless::videoPropNum() { return GameDataManager::Instance()->data.videoPropNum; }
+int PlayHeadless::videoPropNum() { return GameDataManager::Instance().data.videoPropNum; }
 float PlayHeadless::gameDuration() {
   if (GameManager* gm = GameManager::Instance()) return gm->GameDuration();
-  return GameDataManager::Instance()->data.gameDuration;
+  return GameDataManager::Instance().data.gameDuration;
 }
 
 PlayHeadless::Tutorial PlayHeadless::tutorial() {
-  const UserData& user = UserDataManager::Instance()->data;
+  const UserData& user = UserDataManager::Instance().data;
   TutorialManager* manager = TutorialManager::Instance();
   return {manager != nullptr && manager->IsGuiding(), user.guideStep, user.isFinishTutorial};
 }

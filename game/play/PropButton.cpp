@@ -83,7 +83,7 @@ void PropButton::OnDisable() {
 
 void PropButton::OnDataUpdate(NimboFramework::DataBase*) { UpdateNum(); }
 
-int PropButton::GetPropNum() const { return UserDataManager::Instance()->data.PropCount(type); }
+int PropButton::GetPropNum() const { return UserDataManager::Instance().data.PropCount(type); }
 
 void PropButton::UpdateNum() {
   const int n = GetPropNum();
@@ -102,8 +102,8 @@ void PropButton::UpdateAll() {
 }
 
 bool PropButton::UsableThisGame(PropType type) {
-  const PropConfig& limits = GameConfigManager::Instance()->data.propConfig;
-  const GameData& game = GameDataManager::Instance()->data;
+  const PropConfig& limits = GameConfigManager::Instance().data.propConfig;
+  const GameData& game = GameDataManager::Instance().data;
   if (game.useRefreshCnt + game.useBombCnt + game.useBrushCnt >= limits.propUseMax) return false;
   switch (type) {
     case PropType::REFRESH: return game.useRefreshCnt < limits.refreshUseMax;
@@ -114,8 +114,8 @@ bool PropButton::UsableThisGame(PropType type) {
 }
 
 bool PropButton::VideoOffered(PropType type) {
-  const PropConfig& limits = GameConfigManager::Instance()->data.propConfig;
-  return UsableThisGame(type) && GameDataManager::Instance()->data.videoPropNum < limits.videoPropMax;
+  const PropConfig& limits = GameConfigManager::Instance().data.propConfig;
+  return UsableThisGame(type) && GameDataManager::Instance().data.videoPropNum < limits.videoPropMax;
 }
 
 void PropButton::SetHighlight(bool isHighlight) {
@@ -143,8 +143,8 @@ void PropButton::Press(PropType type, PropButton* button) {
     }
     return;
   }
-  const PropConfig& limits = GameConfigManager::Instance()->data.propConfig;
-  const GameData& game = GameDataManager::Instance()->data;
+  const PropConfig& limits = GameConfigManager::Instance().data.propConfig;
+  const GameData& game = GameDataManager::Instance().data;
   // 3. Uses of all props in this game.
   if (game.useRefreshCnt + game.useBombCnt + game.useBrushCnt >= limits.propUseMax) {
     NimboFramework::GameTips::PopTips("本局道具使用已达上限!");
@@ -156,12 +156,12 @@ void PropButton::Press(PropType type, PropButton* button) {
     return;
   }
   // 5. No stock: a video, while this game's video grants last.
-  if (UserDataManager::Instance()->data.PropCount(type) <= 0) {
+  if (UserDataManager::Instance().data.PropCount(type) <= 0) {
     if (game.videoPropNum >= limits.videoPropMax) {
       NimboFramework::GameTips::PopTips("本局道具获取已达上限!");
     } else {
       // The reward is this callback; GameAdHelper counts the video on the backend after it.
-      NimboFramework::AdManager::Instance()->ShowVideo(
+      NimboFramework::AdManager::Instance().ShowVideo(
           std::string("GET_") + PropTypeName(type), [type] { GrantVideo(type); },
           [] { NimboFramework::GameTips::PopTips(kVideoClosedEarly); });
     }
@@ -172,13 +172,13 @@ void PropButton::Press(PropType type, PropButton* button) {
 }
 
 void PropButton::GrantVideo(PropType type) {
-  const PropConfig& limits = GameConfigManager::Instance()->data.propConfig;
+  const PropConfig& limits = GameConfigManager::Instance().data.propConfig;
   const int grant = type == PropType::REFRESH ? limits.videoRefreshNum
                     : type == PropType::BOMB  ? limits.videoBombNum
                                               : limits.videoBrushNum;
   // The count first: the stock's change event redraws the badges with both.
-  GameDataManager::Instance()->data.videoPropNum += 1;
-  UserDataManager::Instance()->data.AddProp(type, grant);
+  GameDataManager::Instance().data.videoPropNum += 1;
+  UserDataManager::Instance().data.AddProp(type, grant);
 }
 
 }  // namespace NimboBlocks

@@ -29,7 +29,7 @@ using engine::UiKit;
 
 namespace {
 
-UserData& User() { return UserDataManager::Instance()->data; }
+UserData& User() { return UserDataManager::Instance().data; }
 
 bool BoardReady() {
   GameField* field = GameField::Instance();
@@ -304,7 +304,7 @@ void TutorialManager::FinishGuide() {
   for (PropType type : {PropType::REFRESH, PropType::BOMB, PropType::BRUSH})
     if (PropButton* button = PropButton::Find(type)) button->SetHighlight(false);
   // 3. The banner advertisement at the bottom.
-  NimboFramework::AdManager::Instance()->ShowBanner(false);
+  NimboFramework::AdManager::Instance().ShowBanner(false);
   // 4. the new-user reward goes here: in the red-packet edition with the new-user reward enabled
   //    (PlatformDataHelper.IsRedVersion, RedManager.IsNuserRedEnable), 0.5 s later the
   //    NewUserRedPopup, initialised

@@ -8,7 +8,7 @@ namespace NimboBlocks {
 
 void GameAdHelper::OnAdShowEnd(const std::string& adType) {
   if (adType != "Video") return;
-  Gwnet::GwDataManager::Instance()->data.videoNum += 1;
+  Gwnet::GwDataManager::Instance().data.videoNum += 1;
   Gwnet::GwHttpRequest::RequestUploadVideoEvent();
   GameTrack::AddVideoTimes();
 }

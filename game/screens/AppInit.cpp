@@ -43,25 +43,25 @@ void AppInit::InitApp() {
   startLog_.clear();
   ConnectAnalytics();
   // 1.-2. The configuration and the player's record.
-  Step("GameConfigManager.Init", [] { GameConfigManager::Instance()->Init(); });
-  Step("UserDataManager.Init", [] { UserDataManager::Instance()->Init(); });
+  Step("GameConfigManager.Init", [] { GameConfigManager::Instance().Init(); });
+  Step("UserDataManager.Init", [] { UserDataManager::Instance().Init(); });
   // 3. 60 frames a second, the screen kept awake.
-  Step("PlatformManager.Init", [] { NimboFramework::PlatformManager::Instance()->Init(); });
+  Step("PlatformManager.Init", [] { NimboFramework::PlatformManager::Instance().Init(); });
   // 4. The game's advertising adapter (a video watched to its end counts on the backend).
-  Step("AdManager.Init", [] { NimboFramework::AdManager::Instance()->Init(std::make_unique<GameAdHelper>()); });
+  Step("AdManager.Init", [] { NimboFramework::AdManager::Instance().Init(std::make_unique<GameAdHelper>()); });
   // 5.-6.
   Step("TrackManager.Init", [] { NimboFramework::TrackManager::Instance().Init(); });
   Step("GameTrack.UpdateMaxLevel", [] { GameTrack::UpdateMaxLevel(); });
   // 7. The backend client: the login, the two custom-data requests and the configuration request.
   Step("GwHttpRequest.Init", [] { Gwnet::GwHttpRequest::Init(); });
   // 8.
-  Step("AppInit.Init", [] { AppInit::Instance()->Init(); });
+  Step("AppInit.Init", [] { AppInit::Instance().Init(); });
 }
 
 void AppInit::Init() {
   _appStartTime = static_cast<float>(engine::Time::time());
   NimboFramework::Utils::DelayInvoke(this, kHideLoadingDelay, [] {
-    NimboFramework::PlatformManager::Instance()->HideLoadingView();
+    NimboFramework::PlatformManager::Instance().HideLoadingView();
     startLog_.emplace_back("PlatformManager.HideLoadingView");
   });
 }
@@ -75,13 +75,13 @@ void AppInit::ConnectAnalytics() {
   GameTrack::Facts facts;
   facts.curLevel = [] { return LevelManager::curLevel; };
   facts.curScore = [] { return LevelManager::curScore; };
-  facts.gameDuration = [] { return GameDataManager::Instance()->data.gameDuration; };
-  facts.useRefreshCnt = [] { return GameDataManager::Instance()->data.useRefreshCnt; };
-  facts.useBombCnt = [] { return GameDataManager::Instance()->data.useBombCnt; };
-  facts.useBrushCnt = [] { return GameDataManager::Instance()->data.useBrushCnt; };
-  facts.videoPropNum = [] { return GameDataManager::Instance()->data.videoPropNum; };
-  facts.bestLevel = [] { return UserDataManager::Instance()->data.bestLevel; };
-  facts.bestScore = [] { return UserDataManager::Instance()->data.bestScore; };
+  facts.gameDuration = [] { return GameDataManager::Instance().data.gameDuration; };
+  facts.useRefreshCnt = [] { return GameDataManager::Instance().data.useRefreshCnt; };
+  facts.useBombCnt = [] { return GameDataManager::Instance().data.useBombCnt; };
+  facts.useBrushCnt = [] { return GameDataManager::Instance().data.useBrushCnt; };
+  facts.videoPropNum = [] { return GameDataManager::Instance().data.videoPropNum; };
+  facts.bestLevel = [] { return UserDataManager::Instance().data.bestLevel; };
+  facts.bestScore = [] { return UserDataManager::Instance().data.bestScore; };
   GameTrack::SetFacts(std::move(facts));
 
 }
@@ -100,7 +100,7 @@ void AppInit::OnDestroy() {
 }
 
 void AppInit::CheckBackKey() {
-  if (engine::Input::Instance().BackPressed()) NimboFramework::PlatformManager::Instance()->OnBackPressed();
+  if (engine::Input::Instance().BackPressed()) NimboFramework::PlatformManager::Instance().OnBackPressed();
 }
 
 void AppInit::OnApplicationPause(bool paused) {
@@ -119,7 +119,7 @@ void AppInit::OnQuit() {
   // 2. A new best score in this game: the property, every time (the flag is not cleared here).
   if (LevelManager::newBest) {
     GameTrack::UpdateMaxScore();
-    Gwnet::GwHttpRequest::RequestUploadData("maxlevel", engine::Json(UserDataManager::Instance()->data.bestScore),
+    Gwnet::GwHttpRequest::RequestUploadData("maxlevel", engine::Json(UserDataManager::Instance().data.bestScore),
                                             false);
   }
 }

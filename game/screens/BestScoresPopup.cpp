@@ -21,7 +21,7 @@ using engine::UiKit;
 void BestScoresPopup::OnEnableProc() { Refresh(); }
 
 void BestScoresPopup::Refresh() {
-  const std::vector<BestGame>& games = BestScoresManager::Instance()->data.games;
+  const std::vector<BestGame>& games = BestScoresManager::Instance().data.games;
   for (size_t i = 0; i < rows.size(); ++i) {
     const bool shown = i < games.size();
     rows[i].root->SetActive(shown);

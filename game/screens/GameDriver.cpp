@@ -185,7 +185,7 @@ Json GameDriver::Dump() {
   GroupPreview* preview = GroupPreview::Instance();
   j["preview"] = {{"cells", preview != nullptr ? Json(preview->Cells()) : Json::array()},
                   {"points", preview != nullptr ? preview->Points() : 0}};
-  j["popups"] = NimboFramework::PopupManager::Instance()->OpenPopupNames();
+  j["popups"] = NimboFramework::PopupManager::Instance().OpenPopupNames();
   j["toasts"] = NimboFramework::GameTips::RecentTexts();
   const PlayHeadless::Stock stock = PlayHeadless::stock();
   j["stock"] = {{"refresh", stock.refresh}, {"bomb", stock.bomb}, {"brush", stock.brush}};
@@ -196,7 +196,7 @@ Json GameDriver::Dump() {
   const PlayHeadless::Tutorial t = PlayHeadless::tutorial();
   j["tutorial"] = {{"guiding", t.guiding}, {"step", t.step}, {"finished", t.finished}};
   j["colorSelector"] = {{"shown", PlayHeadless::colorSelectorShown()}, {"cell", PlayHeadless::colorSelectorCell()}};
-  j["version"] = GameConfigManager::Instance()->data.version;
+  j["version"] = GameConfigManager::Instance().data.version;
   return j;
 }
 

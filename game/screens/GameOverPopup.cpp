@@ -22,7 +22,7 @@ namespace NimboBlocks {
 using engine::UiKit;
 
 void GameOverPopup::Init() {
-  bestScoreLabel->SetText(ScreenKit::FormatN0(UserDataManager::Instance()->data.bestScore));
+  bestScoreLabel->SetText(ScreenKit::FormatN0(UserDataManager::Instance().data.bestScore));
   curLevelLabel->SetText(ScreenKit::LevelText(LevelManager::curLevel));
   curScoreLabel->SetText("0");
   const LevelManager* lm = LevelManager::Instance();
@@ -46,8 +46,8 @@ void GameOverPopup::OnPopAnimEnd() {
 
 void GameOverPopup::OnCountUpEnd() {
   restartBtn->SetActive(true);
-  if (GameConfigManager::Instance()->data.adCtrl.gameOverInterSwitch)
-    NimboFramework::AdManager::Instance()->ShowOptimizedInter("UI_GameOver");
+  if (GameConfigManager::Instance().data.adCtrl.gameOverInterSwitch)
+    NimboFramework::AdManager::Instance().ShowOptimizedInter("UI_GameOver");
 }
 
 namespace {

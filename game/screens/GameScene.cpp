@@ -105,15 +105,15 @@ void GameScene::Connect() {
   GameUIManager* ui = GameUIManager::Instance();
   if (game != nullptr) {
     game->onShowBeginPopup.Add([] {
-      if (auto* p = PopupManager::Instance()->Show<BeginPopup>()) p->Init();
+      if (auto* p = PopupManager::Instance().Show<BeginPopup>()) p->Init();
     }, game);
   }
   if (level != nullptr) {
     level->onLevelComplete.Add([] {
-      if (auto* p = PopupManager::Instance()->Show<LevelCompletePopup>()) p->Init();
+      if (auto* p = PopupManager::Instance().Show<LevelCompletePopup>()) p->Init();
     }, level);
     level->onGameOver.Add([] {
-      if (auto* p = PopupManager::Instance()->Show<GameOverPopup>()) p->Init();
+      if (auto* p = PopupManager::Instance().Show<GameOverPopup>()) p->Init();
     }, level);
   }
   if (ui == nullptr) return;

@@ -78,7 +78,7 @@ void GameUIManager::UpdateScoreLabel(bool isNewRecord) {
   InitLabel();
   if (!isNewRecord && topUserInfoUI != nullptr) topUserInfoUI->ShowNewRecordTag(LevelManager::beatRecord);
   if (LevelManager::curScore >= CurrentTarget() && !_isShowEffReach) {
-    NimboFramework::AudioManager::Instance()->PlaySound("kScoreReach");
+    NimboFramework::AudioManager::Instance().PlaySound("kScoreReach");
     _isShowEffReach = true;
     if (effReach != nullptr) {
       effReach->Object()->SetPosition(scoreReach->Object()->Position());
@@ -157,7 +157,7 @@ void GameUIManager::ClickBrush() {
 // ---- new record -------------------------------------------------------------------------------
 
 void GameUIManager::ShowNewRecordAnim() {
-  NimboFramework::AudioManager::Instance()->PlaySound("kNewRecord");
+  NimboFramework::AudioManager::Instance().PlaySound("kNewRecord");
   if (refreshTopAnim != nullptr) refreshTopAnim->SetActive(true);
 }
 
@@ -192,7 +192,7 @@ Vec3 GameUIManager::WorldToRect(Vec3 world, SceneObject* rectObject) {
 Vec3 GameUIManager::WorldToDisplay(Vec3 world) const { return WorldToRect(world, Object()); }
 
 void GameUIManager::ShowScore(int crushNum, BlockColor color, Vec3 pos) {
-  auto* crush = NimboFramework::PoolManager::Instance()->CreateObject<CrushScore>(CrushScore::kTemplateName, true, Object());
+  auto* crush = NimboFramework::PoolManager::Instance().CreateObject<CrushScore>(CrushScore::kTemplateName, true, Object());
   if (crush == nullptr) return;
   SceneObject* o = crush->Object();
   o->SetLocalScale({1, 1, 1});
@@ -214,7 +214,7 @@ void GameUIManager::HideGroupPreview() {
 
 void GameUIManager::PopScore(int score, Block* block) {
   if (block == nullptr) return;
-  auto* pop = NimboFramework::PoolManager::Instance()->CreateObject<NimboBlocks::PopScore>(true, Object());
+  auto* pop = NimboFramework::PoolManager::Instance().CreateObject<NimboBlocks::PopScore>(true, Object());
   if (pop == nullptr) return;
   SceneObject* o = pop->Object();
   o->SetLocalPosition(WorldToDisplay(block->Object()->Position()) + Vec3{0, kPopRise, 0});

@@ -40,8 +40,8 @@ void LevelCompletePopup::OnPopAnimEnd() {
 
 void LevelCompletePopup::OnCountUpEnd() {
   continueBtn->SetActive(true);
-  if (GameConfigManager::Instance()->data.adCtrl.startGameInterSwitch)
-    NimboFramework::AdManager::Instance()->ShowOptimizedInter("UI_LevelPass");
+  if (GameConfigManager::Instance().data.adCtrl.startGameInterSwitch)
+    NimboFramework::AdManager::Instance().ShowOptimizedInter("UI_LevelPass");
 }
 
 namespace {

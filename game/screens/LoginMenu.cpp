@@ -23,7 +23,7 @@ using NimboFramework::LoginType;
 using NimboFramework::PlatformDataHelper;
 
 std::string LoginMenu::VersionText() {
-  return "v" + engine::DeviceInfo::Version() + "_" + GameConfigManager::Instance()->data.version;
+  return "v" + engine::DeviceInfo::Version() + "_" + GameConfigManager::Instance().data.version;
 }
 
 void LoginMenu::OnEnable() {
@@ -38,11 +38,11 @@ void LoginMenu::OnDisable() {
 
 void LoginMenu::Start() {
   // The login button: the red-packet edition, no WeChat login yet, and not the "OPPO" channel.
-  const bool showLogin = PlatformDataHelper::IsRedVersion() && !UserDataManager::Instance()->isLoginWx() &&
+  const bool showLogin = PlatformDataHelper::IsRedVersion() && !UserDataManager::Instance().isLoginWx() &&
                          PlatformDataHelper::GetChannel() != "OPPO";
   loginBtn->SetActive(showLogin);
   OnUpdate();
-  if (UserDataManager::Instance()->data.isFinishTutorial) NimboFramework::AdManager::Instance()->ShowBanner(false);
+  if (UserDataManager::Instance().data.isFinishTutorial) NimboFramework::AdManager::Instance().ShowBanner(false);
 }
 
 void LoginMenu::OnUpdate() {
@@ -56,17 +56,17 @@ void LoginMenu::OnLogin(LoginType t, const std::string& id) {
     NimboFramework::Debugger::Log("LoginMenu: the WeChat login gave no open id");
     return;
   }
-  Gwnet::GwDataManager::Instance()->data.openId = id;
+  Gwnet::GwDataManager::Instance().data.openId = id;
   Gwnet::GwHttpRequest::RequestBindWx();
   loginBtn->SetActive(false);
 }
 
 void LoginMenu::OnStartGameClick() { engine::SceneGraph::Instance().LoadScene(kGameSceneIndex); }
 
-void LoginMenu::OnLoginClick() { NimboFramework::PlatformManager::Instance()->Login(LoginType::WECHAT); }
+void LoginMenu::OnLoginClick() { NimboFramework::PlatformManager::Instance().Login(LoginType::WECHAT); }
 
-void LoginMenu::OnBestScoresClick() { NimboFramework::PopupManager::Instance()->Show<BestScoresPopup>(); }
+void LoginMenu::OnBestScoresClick() { NimboFramework::PopupManager::Instance().Show<BestScoresPopup>(); }
 
-void LoginMenu::OnSettingClick() { NimboFramework::PopupManager::Instance()->Show<SettingPopup>(); }
+void LoginMenu::OnSettingClick() { NimboFramework::PopupManager::Instance().Show<SettingPopup>(); }
 
 }  // namespace NimboBlocks

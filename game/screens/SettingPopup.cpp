@@ -34,12 +34,12 @@ void SettingPopup::OnEnableProc() {
 }
 
 void SettingPopup::OnPopAnimEnd() {
-  if (GameConfigManager::Instance()->data.adCtrl.settingInterSwitch)
-    NimboFramework::AdManager::Instance()->ShowOptimizedInter("UI_Setting");
+  if (GameConfigManager::Instance().data.adCtrl.settingInterSwitch)
+    NimboFramework::AdManager::Instance().ShowOptimizedInter("UI_Setting");
 }
 
 void SettingPopup::RefreshSwitches() {
-  AudioManager* audio = AudioManager::Instance();
+  AudioManager* audio = &AudioManager::Instance();
   musicOn->SetActive(audio->IsMusicOn());
   musicOff->SetActive(!audio->IsMusicOn());
   soundOn->SetActive(audio->IsSoundOn());
@@ -47,13 +47,13 @@ void SettingPopup::RefreshSwitches() {
 }
 
 void SettingPopup::OnMusicClick() {
-  AudioManager* audio = AudioManager::Instance();
+  AudioManager* audio = &AudioManager::Instance();
   audio->SetIsMusicOn(!audio->IsMusicOn());
   RefreshSwitches();
 }
 
 void SettingPopup::OnSoundClick() {
-  AudioManager* audio = AudioManager::Instance();
+  AudioManager* audio = &AudioManager::Instance();
   audio->SetIsSoundOn(!audio->IsSoundOn());
   RefreshSwitches();
 }
@@ -68,9 +68,9 @@ void SettingPopup::OnRestartClick() {
   Close();
 }
 
-void SettingPopup::OnUserAgreementClick() { PlatformManager::Instance()->ShowUserAgreement(); }
-void SettingPopup::OnPrivacyPolicyClick() { PlatformManager::Instance()->ShowPrivacyPolicy(); }
-void SettingPopup::OnClickGoGameCenter() { PlatformManager::Instance()->GoGameCenter(); }
+void SettingPopup::OnUserAgreementClick() { PlatformManager::Instance().ShowUserAgreement(); }
+void SettingPopup::OnPrivacyPolicyClick() { PlatformManager::Instance().ShowPrivacyPolicy(); }
+void SettingPopup::OnClickGoGameCenter() { PlatformManager::Instance().GoGameCenter(); }
 
 namespace {
 

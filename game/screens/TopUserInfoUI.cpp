@@ -35,7 +35,7 @@ void TopUserInfoUI::OnStart() {
 }
 
 void TopUserInfoUI::UpdateInfo() {
-  const Gwnet::GwUserData& player = Gwnet::GwDataManager::Instance()->data;
+  const Gwnet::GwUserData& player = Gwnet::GwDataManager::Instance().data;
   if (userNameLabel != nullptr) userNameLabel->SetText(player.nickname.empty() ? kDefaultName : player.nickname);
   if (_texture.id != 0) {
     if (avatarImage != nullptr) avatarImage->SetTexture(_texture);
@@ -48,7 +48,7 @@ void TopUserInfoUI::LoadAvatar(const std::string& url) {
   if (url.empty() || _avatarLoading) return;
   _avatarLoading = true;
   std::weak_ptr<bool> alive = _alive;
-  NimboFramework::WebRequestManager::Instance()->LoadTexture(url, [this, alive](const NimboFramework::WebImage& image) {
+  NimboFramework::WebRequestManager::Instance().LoadTexture(url, [this, alive](const NimboFramework::WebImage& image) {
     if (alive.expired()) return;
     _avatarLoading = false;
     if (image.textureId == 0) return;  // no decoder on this platform: the placeholder stays
@@ -58,10 +58,10 @@ void TopUserInfoUI::LoadAvatar(const std::string& url) {
 }
 
 void TopUserInfoUI::UpdateBestScoreLabel() {
-  if (bestScoreLabel != nullptr) bestScoreLabel->SetText(ScreenKit::FormatN0(UserDataManager::Instance()->data.bestScore));
+  if (bestScoreLabel != nullptr) bestScoreLabel->SetText(ScreenKit::FormatN0(UserDataManager::Instance().data.bestScore));
 }
 
-void TopUserInfoUI::OnSettingClick() { NimboFramework::PopupManager::Instance()->Show<SettingPopup>(); }
+void TopUserInfoUI::OnSettingClick() { NimboFramework::PopupManager::Instance().Show<SettingPopup>(); }
 
 void TopUserInfoUI::ShowNewRecordTag(bool show) {
   if (newRecordTag != nullptr) newRecordTag->SetActive(show);

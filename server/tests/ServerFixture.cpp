@@ -45,6 +45,8 @@ std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
   return info.param == StoreKind::Sqlite ? "Sqlite" : "Postgres";
 }
 
+void PrintTo(StoreKind kind, std::ostream* os) { *os << StoreName({kind, 0}); }
+
 void ServerFixture::SetUp() {
   // 1. a private folder with the settings and a copy of the sample game configuration
   char pattern[] = "/tmp/gwnet-test-XXXXXX";

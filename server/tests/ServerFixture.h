@@ -45,10 +45,14 @@ protected:
   std::unique_ptr<ServerProcess> _server;
 };
 
+// "Sqlite" or "Postgres": the case name suffix and what the test list prints for the parameter.
 std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info);
+void PrintTo(StoreKind kind, std::ostream* os);
 
 }  // namespace gwnet::test
 
 #define GWNET_INSTANTIATE_STORES(Fixture)                                                          \
-  INSTANTIATE_TEST_SUITE_P(Sqlite, Fixture, ::testing::Values(::gwnet::test::StoreKind::Sqlite)); \
-  INSTANTIATE_TEST_SUITE_P(Postgres, Fixture, ::testing::Values(::gwnet::test::StoreKind::Postgres))
+  INSTANTIATE_TEST_SUITE_P(Sqlite, Fixture, ::testing::Values(::gwnet::test::StoreKind::Sqlite),       \
+                           ::gwnet::test::StoreName);                                             \
+  INSTANTIATE_TEST_SUITE_P(Postgres, Fixture, ::testing::Values(::gwnet::test::StoreKind::Postgres),   \
+                           ::gwnet::test::StoreName)

@@ -65,7 +65,7 @@ class BackendTest : public fwtest::FrameworkTest {
     WriteServerSetting(R"({"servers":[{"package":"com.nimbo.blocks","url":"http://127.0.0.1:1/",
         "encryptKey":20201,"decryptKey":10203}],"timeoutSeconds":1,"maxAnswerBytes":65536})");
     engine::NativeBridge::Instance().SetPlugin(&plugin_);
-    NimboFramework::PlatformManager::Instance()->Init();
+    NimboFramework::PlatformManager::Instance().Init();
   }
   void TearDown() override {
     engine::NativeBridge::Instance().SetPlugin(nullptr);
@@ -89,7 +89,7 @@ class BackendTest : public fwtest::FrameworkTest {
     Heard heard;
     engine::Json request = Gwnet::GwRequestHelper().MakeBasePostData(action);
     for (auto it = members.begin(); it != members.end(); ++it) request[it.key()] = *it;
-    Gwnet::GwServerManager::Instance()->Request(&request, std::make_unique<HeardResponse>(heard));
+    Gwnet::GwServerManager::Instance().Request(&request, std::make_unique<HeardResponse>(heard));
     FramesUntil([&] { return heard.Count() > 0; }, 1.0 / 60, wallSeconds);
     return heard;
   }
@@ -104,7 +104,7 @@ class BackendTest : public fwtest::FrameworkTest {
     }, 1.0 / 60, wallSeconds);
   }
 
-  Gwnet::GwUserData& Record() { return Gwnet::GwDataManager::Instance()->data; }
+  Gwnet::GwUserData& Record() { return Gwnet::GwDataManager::Instance().data; }
 
   fwtest::RecordingPlugin plugin_;
   fwtest::TempDir settings_;

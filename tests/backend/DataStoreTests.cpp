@@ -19,7 +19,7 @@ class DataStoreTest : public BackendTest {
  protected:
   // Three tiers needing 0, 5 and 10 videos, 1, 2, 3 login days and best scores 0, 100, 1000.
   GwDataManager* WithTiers() {
-    GwDataManager* m = GwDataManager::Instance();
+    GwDataManager* m = &GwDataManager::Instance();
     m->withdrawConfigs = GwDataHelper::MakeWithdrawConfigs(Json::parse(R"({
       "1":{"cash":30,"logindaylimit":1,"videonumlimit":0,"levellimit":0},
       "2":{"cash":100,"logindaylimit":2,"videonumlimit":5,"levellimit":100},
@@ -159,7 +159,7 @@ TEST_F(DataStoreTest, APlatformNicknameWinsAndIsUploaded) {
   Gwnet::GwServerManager::UseAddress(server.Url(), false);
   Gwnet::GwHttpRequest::helper = std::make_unique<Gwnet::GwRequestHelper>();
   plugin_.data = R"({"kNickname":"小明"})";
-  GwDataManager::Instance()->SetNickname("old");
+  GwDataManager::Instance().SetNickname("old");
   EXPECT_EQ(Record().nickname, "小明");
   Settle();
   ASSERT_EQ(server.Bodies().size(), 1u);

@@ -33,7 +33,7 @@ class RealServerTest : public BackendTest {
     ASSERT_TRUE(engine::Engine::Instance().Init({.device = engine::DeviceKind::Null, .manualClock = true}, error));
     engine::Assets::SetSettingsDir(settings_.Path().string());
     engine::NativeBridge::Instance().SetPlugin(&plugin_);
-    NimboFramework::PlatformManager::Instance()->Init();
+    NimboFramework::PlatformManager::Instance().Init();
     GwServerManager::UseAddress(url, false);
   }
 
@@ -65,12 +65,12 @@ TEST_F(RealServerTest, StartUpLogsInFetchesEverythingAndASecondRunIsTheSamePlaye
   EXPECT_EQ(Record().nickname, "游客" + std::to_string(playerId));
   EXPECT_EQ(Record().loginDay, 1);
   EXPECT_TRUE(gameConfig.is_object() && !gameConfig.empty());
-  EXPECT_FALSE(GwDataManager::Instance()->withdrawConfigs.empty());
+  EXPECT_FALSE(GwDataManager::Instance().withdrawConfigs.empty());
   EXPECT_EQ(GwServerManager::Stats().failed, 0) << GwServerManager::Stats().lastResult;
   EXPECT_EQ(plugin_.CountOf(R"(setData("kNativePress",3))"), 1u);  // the shipped settings' late
 
   // The record is saved at quit; the next run logs in as the same player.
-  ASSERT_TRUE(GwDataManager::Instance()->Save());
+  ASSERT_TRUE(GwDataManager::Instance().Save());
   Restart(server_.Url());
   EXPECT_EQ(Record().playerId, playerId);
   GwHttpRequest::Init();
@@ -100,7 +100,7 @@ TEST_F(RealServerTest, ACreditSurvivesAQuitBeforeItsUploadWasAnsweredAndGoesUpAt
 
   // The credit while the backend cannot be reached: kept, marked unsent, already in the store.
   GwServerManager::server->url = "http://127.0.0.1:" + std::to_string(fwtest::RefusingPort()) + "/";
-  EXPECT_EQ(GwDataManager::Instance()->CreditCash(88), 88);
+  EXPECT_EQ(GwDataManager::Instance().CreditCash(88), 88);
   ASSERT_TRUE(Settle());
   EXPECT_TRUE(Record().cashUnsent);
   auto stored = Stored<Gwnet::GwUserData>("GwUserData");
@@ -122,7 +122,7 @@ TEST_F(RealServerTest, ACreditSurvivesAQuitBeforeItsUploadWasAnsweredAndGoesUpAt
 TEST_F(RealServerTest, ACreditIsAppliedAsAChangeOnTopOfWhateverTheBackendHoldsSince) {
   GwHttpRequest::Init();
   ASSERT_TRUE(Settle());
-  GwDataManager::Instance()->CreditCash(100);
+  GwDataManager::Instance().CreditCash(100);
   ASSERT_TRUE(Settle());
   EXPECT_EQ(Record().cashBase, 100);
 
@@ -131,7 +131,7 @@ TEST_F(RealServerTest, ACreditIsAppliedAsAChangeOnTopOfWhateverTheBackendHoldsSi
   ASSERT_EQ(other.successes.size(), 1u);
 
   // The next credit goes up as +50 on the old base: the backend holds 90, and so does the client.
-  GwDataManager::Instance()->CreditCash(50);
+  GwDataManager::Instance().CreditCash(50);
   ASSERT_TRUE(Settle());
   EXPECT_EQ(ServerData({"totalcash"})["totalcash"], 90);
   EXPECT_EQ(Record().totalCash, 90);

@@ -158,7 +158,7 @@ TEST_F(TransportTest, AStallingBackendTimesOutWhileTheFrameLoopRunsOn) {
   GwServerManager::UseAddress(server.Url(), false);
   Heard heard;
   Json request = Gwnet::GwRequestHelper().MakeBasePostData("login");
-  GwServerManager::Instance()->Request(&request, std::make_unique<backendtest::HeardResponse>(heard));
+  GwServerManager::Instance().Request(&request, std::make_unique<backendtest::HeardResponse>(heard));
   int frames = 0;
   auto started = std::chrono::steady_clock::now();
   FramesUntil([&] { ++frames; return heard.Count() > 0; }, 1.0 / 60, 5);
@@ -171,13 +171,13 @@ TEST_F(TransportTest, AStallingBackendTimesOutWhileTheFrameLoopRunsOn) {
 
 TEST_F(TransportTest, AnAbsentRequestFailsAtOnceAndARootedDeviceSendsNothing) {
   Heard heard;
-  GwServerManager::Instance()->Request(nullptr, std::make_unique<backendtest::HeardResponse>(heard));
+  GwServerManager::Instance().Request(nullptr, std::make_unique<backendtest::HeardResponse>(heard));
   EXPECT_EQ(heard.failures, std::vector<std::string>{"requestData is null!"});
 
   AnswerServer server([](const std::string&) { return AnswerServer::Answer(200, R"({"ec":0})"); });
   GwServerManager::UseAddress(server.Url(), false);
   plugin_.data = R"({"kIsDeviceRooted":true})";
-  NimboFramework::PlatformManager::Instance()->GetData("kIsDeviceRooted", true);
+  NimboFramework::PlatformManager::Instance().GetData("kIsDeviceRooted", true);
   fwtest::LogCapture log;
   Heard rooted = Post("login", Json::object(), 0.3);
   EXPECT_EQ(rooted.Count(), 0u);
@@ -209,7 +209,7 @@ TEST_F(HeldTransportTest, RequestsMadeWhileTheAddressIsPendingGoOutOnceItIsKnown
   GwServerManager::HoldRequestsForAddress();
   Heard heard;
   engine::Json request = Gwnet::GwRequestHelper().MakeBasePostData("login");
-  GwServerManager::Instance()->Request(&request, std::make_unique<backendtest::HeardResponse>(heard));
+  GwServerManager::Instance().Request(&request, std::make_unique<backendtest::HeardResponse>(heard));
   Frames(30);
   EXPECT_EQ(heard.Count(), 0u);
   EXPECT_TRUE(server.Bodies().empty());

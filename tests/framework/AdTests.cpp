@@ -47,7 +47,7 @@ class AdTest : public fwtest::FrameworkTest {
     engine::NativeBridge::Instance().SetPlugin(&plugin_);
     AdManager::videoStartEvent.Add([this] { log_.push_back("videoStartEvent"); }, this);
     AdManager::videoCloseEvent.Add([this] { log_.push_back("videoCloseEvent"); }, this);
-    ads_ = AdManager::Instance();
+    ads_ = &AdManager::Instance();
     ads_->Init(std::make_unique<RecordingAdHelper>(log_));
   }
   void TearDown() override {
@@ -281,7 +281,7 @@ TEST_F(HotSplashTest, AReturnAfterTenSecondsOrMoreShowsTheSplash) {
          a.OnAdShowEnd("Video");
        },
        false},
-      {"the store page was opened", 60, [](AdManager&) { PlatformManager::Instance()->GoGameComment(); }, false},
+      {"the store page was opened", 60, [](AdManager&) { PlatformManager::Instance().GoGameComment(); }, false},
   };
   engine::Engine::Instance().RunFrame();  // the launch
   for (const Case& c : cases) {
@@ -337,7 +337,7 @@ TEST_F(AdMaskTest, ShowStopsGameTimeAndHidePutsBackTheSavedScale) {
     engine::Time::SetTimeScale(1);
     engine::Engine::Instance().Shutdown();
     SingletonRegistry::ResetAllForTests();
-    AdMask* mask = AdMask::Instance();
+    AdMask* mask = &AdMask::Instance();
     c.steps(*mask);
     EXPECT_TRUE(AdMask::isMasking);
     mask->Hide();
@@ -348,14 +348,14 @@ TEST_F(AdMaskTest, ShowStopsGameTimeAndHidePutsBackTheSavedScale) {
 }
 
 TEST_F(AdMaskTest, ShowMakesGameTimeStandStill) {
-  AdMask::Instance()->Show();
+  AdMask::Instance().Show();
   const double before = engine::Time::time();
   for (int frame = 0; frame < 10; ++frame) engine::Engine::Instance().RunFrame();
   EXPECT_EQ(engine::Time::time(), before);
 }
 
 TEST_F(AdMaskTest, TheLayerIsBuiltOnceAboveEverythingAndCatchesPresses) {
-  AdMask* mask = AdMask::Instance();
+  AdMask* mask = &AdMask::Instance();
   mask->ShowEmpty();
   engine::SceneObject* layer = mask->MaskCanvas();
   ASSERT_NE(layer, nullptr);
@@ -387,8 +387,8 @@ TEST_F(AdMaskTest, TheTipSpeaksTheSystemLanguage) {
     setenv("LC_ALL", c.locale, 1);
     engine::Engine::Instance().Shutdown();
     SingletonRegistry::ResetAllForTests();
-    AdMask::Instance()->ShowEmpty();
-    engine::SceneObject* tip = AdMask::Instance()->MaskCanvas()->FindChild("Tip");
+    AdMask::Instance().ShowEmpty();
+    engine::SceneObject* tip = AdMask::Instance().MaskCanvas()->FindChild("Tip");
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->GetComponent<engine::Text>()->GetText(), c.tip);
   }
@@ -418,7 +418,7 @@ TEST_F(AdMaskTest, NativeAdsBlockInputWhileShownAndVideoLoadFailureLiftsTheMask)
     EXPECT_EQ(AdMask::isMasking, c.maskedAfterShow);
     PluginSays(c.end, c.endType);
     EXPECT_EQ(AdMask::isMasking, c.maskedAfterEnd);
-    AdMask::Instance()->Hide();
+    AdMask::Instance().Hide();
   }
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);  // the empty mask never touched game time
 }

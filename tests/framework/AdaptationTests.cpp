@@ -170,14 +170,14 @@ TEST_F(AdaptTest, AdaptersWithoutTheirCameraOrScalerSetNothing) {
   Frames(2);
   ResizeScreen({1440, 1080});
   Frames(2);
-  EXPECT_EQ(AdaptationManager::Instance()->onScreenResize.Count(), 2u);
+  EXPECT_EQ(AdaptationManager::Instance().onScreenResize.Count(), 2u);
 }
 
 // ---- 3. the manager -----------------------------------------------------------------------------
 
 TEST_F(AdaptTest, TheManagerMeasuresTheScreenWhenMade) {
   StartEngine({1080, 2400});
-  AdaptationManager* manager = AdaptationManager::Instance();
+  AdaptationManager* manager = &AdaptationManager::Instance();
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->Object()->Name(), "AdaptationManager");
   EXPECT_FLOAT_EQ(manager->defaultRatio, 0.5625f);
@@ -206,13 +206,13 @@ TEST_F(AdaptTest, AScreenChangeReappliesEveryAdapterWithinOneFrameAndAStillScree
   Frames(1);
   EXPECT_EQ(calls.size(), 6u);
   EXPECT_NEAR(camera->orthographicSize, 8.0f, 1e-3f);
-  EXPECT_FLOAT_EQ(AdaptationManager::Instance()->actualRatio, 0.45f);
+  EXPECT_FLOAT_EQ(AdaptationManager::Instance().actualRatio, 0.45f);
   Frames(5);
   EXPECT_EQ(calls.size(), 6u);
 
   ResizeScreen({1440, 1080});  // turned to landscape
   Frames(1);
-  EXPECT_TRUE(AdaptationManager::Instance()->wideMode);
+  EXPECT_TRUE(AdaptationManager::Instance().wideMode);
   EXPECT_NEAR(camera->orthographicSize, 8.5333f, 1e-3f);
   RecordingAdapter::calls = nullptr;
 }
@@ -229,7 +229,7 @@ TEST_F(AdaptTest, ADestroyedAdapterLeavesTheListAndADisabledOneStaysOnIt) {
   engine::SceneObject::Destroy(gone);
   hidden->SetActive(false);
   Frames(1);
-  EXPECT_EQ(AdaptationManager::Instance()->onScreenResize.Count(), 1u);
+  EXPECT_EQ(AdaptationManager::Instance().onScreenResize.Count(), 1u);
   calls.clear();
   ResizeScreen({1080, 1920});
   Frames(1);
@@ -239,7 +239,7 @@ TEST_F(AdaptTest, ADestroyedAdapterLeavesTheListAndADisabledOneStaysOnIt) {
 
 TEST_F(AdaptTest, WithOnEnableTheScreenIsReadOnlyWhenTheManagerIsEnabled) {
   StartEngine({720, 1280});
-  AdaptationManager* manager = AdaptationManager::Instance();
+  AdaptationManager* manager = &AdaptationManager::Instance();
   manager->resizeType = ResizeType::OnEnable;
   engine::Camera* camera = MakeCamera();
   Frames(1);
@@ -256,7 +256,7 @@ TEST_F(AdaptTest, AManagerPlacedInASceneHasMeasuredBeforeItsAdaptersWake) {
   engine::SceneObject* placed = engine::SceneObject::Create("Adaptation");
   placed->AddComponent<AdaptationManager>();
   engine::Camera* camera = MakeCamera();
-  EXPECT_EQ(AdaptationManager::Instance(), placed->GetComponent<AdaptationManager>());
+  EXPECT_EQ(&AdaptationManager::Instance(), placed->GetComponent<AdaptationManager>());
   EXPECT_NEAR(camera->orthographicSize, 8.0f, 1e-3f);
 }
 
@@ -266,7 +266,7 @@ TEST_F(AdaptTest, AScreenWithoutAreaKeepsTheLastShape) {
   Frames(1);
   ResizeScreen({1080, 0});  // a minimised window
   Frames(2);
-  EXPECT_FLOAT_EQ(AdaptationManager::Instance()->actualRatio, 0.45f);
+  EXPECT_FLOAT_EQ(AdaptationManager::Instance().actualRatio, 0.45f);
   EXPECT_NEAR(camera->orthographicSize, 8.0f, 1e-3f);
 }
 

@@ -129,7 +129,7 @@ class AudioTest : public ::testing::Test {
 // ---- 2. the record ----------------------------------------------------------------------------
 
 TEST_F(AudioTest, FreshInstallStartsWithMusicAndSoundOnAtFullVolume) {
-  AudioManager* audio = AudioManager::Instance();
+  AudioManager* audio = &AudioManager::Instance();
   ASSERT_NE(audio, nullptr);
   EXPECT_EQ(audio->data, AudioDB{});
   EXPECT_TRUE(audio->IsMusicOn());
@@ -160,7 +160,7 @@ class AudioSettingsPersist : public AudioTest, public ::testing::WithParamInterf
 
 TEST_P(AudioSettingsPersist, AcrossARestartAndAppliedOnTheFirstFrame) {
   const SettingsCase& c = GetParam();
-  AudioManager* audio = AudioManager::Instance();
+  AudioManager* audio = &AudioManager::Instance();
   Frames(1);
   audio->SetIsMusicOn(c.musicOn);
   audio->SetIsSoundOn(c.soundOn);
@@ -169,7 +169,7 @@ TEST_P(AudioSettingsPersist, AcrossARestartAndAppliedOnTheFirstFrame) {
 
   Restart();
   ASSERT_TRUE(engine::SaveStore::Default().Exists("AudioDB"));
-  audio = AudioManager::Instance();
+  audio = &AudioManager::Instance();
   EXPECT_EQ(audio->IsMusicOn(), c.musicOn);
   EXPECT_EQ(audio->IsSoundOn(), c.soundOn);
   EXPECT_FLOAT_EQ(audio->MusicVolume(), c.musicVolume);
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Audio, AudioSettingsPersist,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioTest, TheStoredRecordHoldsTheFieldsByName) {
-  AudioManager::Instance()->SetIsSoundOn(false);
+  AudioManager::Instance().SetIsSoundOn(false);
   engine::Engine::Instance().SetPaused(true);
   auto text = engine::SaveStore::Default().Load("AudioDB");
   ASSERT_TRUE(text.has_value());
@@ -200,10 +200,10 @@ TEST_F(AudioTest, TheStoredRecordHoldsTheFieldsByName) {
 }
 
 TEST_F(AudioTest, MusicSwitchedOffIsNeverHeardEvenBeforeTheFirstFrame) {
-  AudioManager::Instance()->SetIsMusicOn(false);
+  AudioManager::Instance().SetIsMusicOn(false);
   Restart();
   // The scene's music player plays at once, before the manager's first frame.
-  AudioManager::Instance()->PlayMusic("kMusic1");
+  AudioManager::Instance().PlayMusic("kMusic1");
   auto plays = PlaysOf("kMusic1");
   ASSERT_EQ(plays.size(), 1u);
   EXPECT_FALSE(plays[0].audible);
@@ -211,7 +211,7 @@ TEST_F(AudioTest, MusicSwitchedOffIsNeverHeardEvenBeforeTheFirstFrame) {
 }
 
 TEST_F(AudioTest, VolumesStayWithinZeroToOne) {
-  AudioManager* audio = AudioManager::Instance();
+  AudioManager* audio = &AudioManager::Instance();
   Frames(1);
   audio->SetMusicVolume(1.5f);
   audio->SetSoundVolume(-0.5f);
@@ -224,7 +224,7 @@ TEST_F(AudioTest, VolumesStayWithinZeroToOne) {
 // ---- 3. music -----------------------------------------------------------------------------------
 
 TEST_F(AudioTest, PlayMusicSwitchesClipsAndDoesNotRestartTheOnePlaying) {
-  AudioManager* audio = AudioManager::Instance();
+  AudioManager* audio = &AudioManager::Instance();
   auto& device = engine::AudioDevice::Instance();
   audio->PlayMusic("kMusic1");
   Frames(3);
@@ -239,7 +239,7 @@ TEST_F(AudioTest, PlayMusicSwitchesClipsAndDoesNotRestartTheOnePlaying) {
 }
 
 TEST_F(AudioTest, MusicWithoutAClipLeavesTheCurrentMusicPlaying) {
-  AudioManager* audio = AudioManager::Instance();
+  AudioManager* audio = &AudioManager::Instance();
   fwtest::LogCapture log;
   audio->PlayMusic("kMusic1");
   for (const char* key : {"kUnknown", "kNone", "", "kmusic2"}) {
@@ -251,7 +251,7 @@ TEST_F(AudioTest, MusicWithoutAClipLeavesTheCurrentMusicPlaying) {
 }
 
 TEST_F(AudioTest, MutedMusicKeepsPlayingAndIsHeardAgainWhenSwitchedOn) {
-  AudioManager* audio = AudioManager::Instance();
+  AudioManager* audio = &AudioManager::Instance();
   Frames(1);
   audio->PlayMusic("kMusic1");
   audio->SetIsMusicOn(false);
@@ -268,7 +268,7 @@ TEST_F(AudioTest, MutedMusicKeepsPlayingAndIsHeardAgainWhenSwitchedOn) {
 // ---- 4. sounds ----------------------------------------------------------------------------------
 
 TEST_F(AudioTest, TwoSoundsOfOneFrameAreHeardTogetherOnTheNextFrame) {
-  AudioManager* audio = AudioManager::Instance();
+  AudioManager* audio = &AudioManager::Instance();
   Frames(1);
   audio->PlaySound("kA");
   audio->PlaySound("kB");
@@ -286,7 +286,7 @@ TEST_F(AudioTest, TwoSoundsOfOneFrameAreHeardTogetherOnTheNextFrame) {
 }
 
 TEST_F(AudioTest, SoundsPlayedWhileSoundIsOffAreSilent) {
-  AudioManager* audio = AudioManager::Instance();
+  AudioManager* audio = &AudioManager::Instance();
   Frames(1);
   audio->SetIsSoundOn(false);
   audio->PlaySound("kA");
@@ -301,13 +301,13 @@ TEST_F(AudioTest, SoundsPlayedWhileSoundIsOffAreSilent) {
 }
 
 TEST_F(AudioTest, ASoundBeforeTheFirstFrameStillPlaysOnce) {
-  AudioManager::Instance()->PlaySound("kA");
+  AudioManager::Instance().PlaySound("kA");
   Frames(2);
   EXPECT_EQ(PlaysOf("kA").size(), 1u);
 }
 
 TEST_F(AudioTest, KeysWithoutAClipPlayNothingAndReportNothing) {
-  AudioManager* audio = AudioManager::Instance();
+  AudioManager* audio = &AudioManager::Instance();
   Frames(1);
   fwtest::LogCapture log;
   audio->PlaySound("kUnknown");
@@ -325,23 +325,23 @@ TEST_F(AudioTest, AClipMadeInCodePlaysUnderItsName) {
   engine::SoundRecipe tick;
   tick.length = 0.03f;
   static const AudioClip clip = AudioClip::Make("test.tick", tick);
-  AudioManager::Instance()->PlaySound(&clip);
+  AudioManager::Instance().PlaySound(&clip);
   Frames(1);
   EXPECT_EQ(PlaysOf("test.tick").size(), 1u);
 }
 
 TEST_F(AudioTest, PreloadHandsEveryClipOfTheCatalogueToTheDevice) {
-  AudioManager::Instance()->PreloadAll();
+  AudioManager::Instance().PreloadAll();
   auto& device = engine::AudioDevice::Instance();
   for (const char* key : {"kA", "kB", "kMusic1", "kMusic2"}) EXPECT_TRUE(device.HasClip(key)) << key;
   EXPECT_FALSE(device.HasClip("kNone"));
-  AudioManager::Instance()->PlaySound("kA");
+  AudioManager::Instance().PlaySound("kA");
   Frames(1);
   EXPECT_EQ(PlaysOf("kA").size(), 1u);
 }
 
 TEST_F(AudioTest, ASoundDroppedWithTheManagerNeverPlays) {
-  AudioManager* audio = AudioManager::Instance();
+  AudioManager* audio = &AudioManager::Instance();
   audio->PlaySound("kA");
   audio->Object()->SetActive(false);  // its routines stop
   Frames(2);
@@ -470,7 +470,7 @@ TEST(AudioDictionaryTest, AWrongTypedClipRefusesTheWholeCatalogueWithItsPath) {
 TEST_F(AudioTest, AnUnreadableCatalogueFileIsLoggedAndPlaysNothing) {
   settings_.Write("AudioClipSetting.json", R"({"audioClips": {"dic": [{"key": 5}]}})");
   fwtest::LogCapture log;
-  AudioManager::Instance()->PlaySound("kA");
+  AudioManager::Instance().PlaySound("kA");
   Frames(2);
   EXPECT_TRUE(plays_.empty());
   EXPECT_EQ(log.CountContaining("AudioClipSetting"), 1u);

@@ -34,9 +34,9 @@ class DataSingletonTest : public FrameworkTest {
 };
 
 TEST_F(DataSingletonTest, FirstRunStartsFromTheDefaultsAndThePauseWritesEveryAutoSavingManager) {
-  SampleManager* sample = SampleManager::Instance();
-  OtherManager* other = OtherManager::Instance();
-  NoAutoManager* noAuto = NoAutoManager::Instance();
+  SampleManager* sample = &SampleManager::Instance();
+  OtherManager* other = &OtherManager::Instance();
+  NoAutoManager* noAuto = &NoAutoManager::Instance();
   EXPECT_EQ(sample->data, Defaults());
   EXPECT_EQ(sample->data.coins, 100);
   EXPECT_EQ(other->data.level, 1);
@@ -56,19 +56,19 @@ TEST_F(DataSingletonTest, FirstRunStartsFromTheDefaultsAndThePauseWritesEveryAut
 
 TEST_F(DataSingletonTest, CreationLoadsThenJoinsTheDataRootThenWakes) {
   Store().Save("SampleData", R"({"coins": 7})");
-  SampleManager* sample = SampleManager::Instance();
+  SampleManager* sample = &SampleManager::Instance();
   EXPECT_EQ(sample->Object()->Name(), "SampleManager");
   EXPECT_EQ(SampleManager::DataName(), "SampleData");
   EXPECT_EQ(sample->coinsAtAwake, 7);            // 1. loaded
   EXPECT_TRUE(sample->parentWasRootAtAwake);     // 2. adopted
   EXPECT_EQ(g_managerCalls, (std::vector<std::string>{"OnAwake"}));  // 3.
-  EXPECT_EQ(SampleManager::Instance(), sample);
+  EXPECT_EQ(&SampleManager::Instance(), sample);
   Frame();
   EXPECT_EQ(g_managerCalls, (std::vector<std::string>{"OnAwake", "OnStart"}));
   // Kept for the whole run.
   SceneGraph::Instance().RegisterScene(1, "Game", [] {});
   SceneGraph::Instance().LoadSceneNow(1);
-  EXPECT_EQ(SampleManager::Instance(), sample);
+  EXPECT_EQ(&SampleManager::Instance(), sample);
   EXPECT_EQ(sample->data.coins, 7);
 }
 
@@ -92,7 +92,7 @@ TEST_F(DataSingletonTest, AStoredRecordIsReadByFieldNameIntoANewRecord) {
     SCOPED_TRACE(c.what);
     Store().Save("SampleData", c.stored);
     fwtest::LogCapture log;
-    SampleManager* sample = SampleManager::Instance();
+    SampleManager* sample = &SampleManager::Instance();
     EXPECT_EQ(sample->data.coins, c.coins);
     EXPECT_EQ(sample->data.name, c.name);
     EXPECT_EQ(sample->data.stages.size(), c.stages);
@@ -120,8 +120,8 @@ TEST_F(DataSingletonTest, AnUnreadableStoredRecordIsKeptAsideAndTheManagerStarts
     Store().Save("SampleData", c.stored);
     Store().Save("OtherData", R"({"level": 4})");
     fwtest::LogCapture log;
-    SampleManager* sample = SampleManager::Instance();
-    OtherManager* other = OtherManager::Instance();
+    SampleManager* sample = &SampleManager::Instance();
+    OtherManager* other = &OtherManager::Instance();
     // Defaults, one line, and the unreadable text kept byte for byte under its own key.
     EXPECT_EQ(sample->data, Defaults());
     ASSERT_EQ(log.Lines().size(), 1u);
@@ -158,8 +158,8 @@ TEST_F(DataSingletonTest, AnUnreadableRecordThatCannotBeKeptAsideIsNeverWrittenO
   Sql("CREATE TEMP TRIGGER no_room BEFORE INSERT ON records WHEN NEW.key LIKE '%.corrupt.%' "
       "BEGIN SELECT RAISE(ABORT, 'no room'); END;");
   fwtest::LogCapture log;
-  SampleManager* sample = SampleManager::Instance();
-  OtherManager::Instance()->data.level = 3;
+  SampleManager* sample = &SampleManager::Instance();
+  OtherManager::Instance().data.level = 3;
   EXPECT_EQ(sample->data, Defaults());
   EXPECT_TRUE(sample->WritesHeld());
   EXPECT_EQ(log.CountContaining("SampleData"), 2u);  // the store's failure, then the manager's line
@@ -175,7 +175,7 @@ TEST_F(DataSingletonTest, AStoreThatCannotBeReadStartsFromTheDefaultsAndHoldsThe
   Store().Save("SampleData", R"({"coins": 5000})");
   Sql("ALTER TABLE records RENAME TO records_away");
   fwtest::LogCapture log;
-  SampleManager* sample = SampleManager::Instance();
+  SampleManager* sample = &SampleManager::Instance();
   EXPECT_EQ(sample->data, Defaults());
   EXPECT_TRUE(sample->WritesHeld());
   EXPECT_EQ(log.CountContaining("could not be read from the save store"), 1u);
@@ -185,8 +185,8 @@ TEST_F(DataSingletonTest, AStoreThatCannotBeReadStartsFromTheDefaultsAndHoldsThe
 }
 
 TEST_F(DataSingletonTest, ClearAllDeletesOnlyThatManagersKeyAtEveryLaterPause) {
-  SampleManager* sample = SampleManager::Instance();
-  OtherManager* other = OtherManager::Instance();
+  SampleManager* sample = &SampleManager::Instance();
+  OtherManager* other = &OtherManager::Instance();
   Engine::Instance().SetPaused(true);
   Engine::Instance().SetPaused(false);
   ASSERT_TRUE(Store().Exists("SampleData"));
@@ -210,7 +210,7 @@ TEST_F(DataSingletonTest, ClearAllDeletesOnlyThatManagersKeyAtEveryLaterPause) {
 
 TEST_F(DataSingletonTest, ResetDataThenQuitStoresTheDefaults) {
   Store().Save("SampleData", R"({"coins": 9, "name": "saved"})");
-  SampleManager* sample = SampleManager::Instance();
+  SampleManager* sample = &SampleManager::Instance();
   sample->ResetData();
   EXPECT_EQ(sample->data, Defaults());
   EXPECT_EQ(Stored<SampleData>("SampleData").coins, 9);  // nothing written yet
@@ -221,7 +221,7 @@ TEST_F(DataSingletonTest, ResetDataThenQuitStoresTheDefaults) {
 }
 
 TEST_F(DataSingletonTest, ClearDeletesTheKeyAndTheNextPauseWritesTheRecordBack) {
-  SampleManager* sample = SampleManager::Instance();
+  SampleManager* sample = &SampleManager::Instance();
   sample->data.coins = 42;
   ASSERT_TRUE(sample->Save());
   EXPECT_EQ(sample->preSaves, 1);
@@ -233,7 +233,7 @@ TEST_F(DataSingletonTest, ClearDeletesTheKeyAndTheNextPauseWritesTheRecordBack) 
 }
 
 TEST_F(DataSingletonTest, ResumingWritesNothing) {
-  SampleManager* sample = SampleManager::Instance();
+  SampleManager* sample = &SampleManager::Instance();
   Engine::Instance().SetPaused(true);
   sample->data.coins = 77;
   Engine::Instance().SetPaused(false);
@@ -242,7 +242,7 @@ TEST_F(DataSingletonTest, ResumingWritesNothing) {
 }
 
 TEST_F(DataSingletonTest, EditingTheLiveRecordNeverReachesTheDefaultsAsset) {
-  SampleManager* sample = SampleManager::Instance();
+  SampleManager* sample = &SampleManager::Instance();
   sample->data.stages[0].stars.push_back(1);
   sample->data.stages.push_back(Stage{5, {}});
   const SampleData& asset = *SampleDataDefault::Instance().data;
@@ -264,18 +264,18 @@ TEST_F(DataSingletonTest, AMissingDefaultsAssetGivesNoRecordAndCloningSaysWhichF
 }
 
 TEST_F(DataSingletonTest, TheDataRootSavesEveryActiveManagerInOneGo) {
-  SampleManager::Instance()->data.coins = 5;
-  OtherManager::Instance()->data.level = 6;
+  SampleManager::Instance().data.coins = 5;
+  OtherManager::Instance().data.level = 6;
   NoAutoManager::Instance();
-  DataRoot* root = DataRoot::Instance();
+  DataRoot* root = &DataRoot::Instance();
   EXPECT_EQ(root->Object()->Children().size(), 3u);
   EXPECT_TRUE(root->Object()->KeptAcrossLoads());
   EXPECT_TRUE(root->SaveAll());
   EXPECT_EQ(Stored<SampleData>("SampleData").coins, 5);
   EXPECT_EQ(Stored<OtherData>("OtherData").level, 6);
   // A deactivated manager gets no pause notification, so it is not saved either.
-  OtherManager::Instance()->Object()->SetActive(false);
-  OtherManager::Instance()->data.level = 7;
+  OtherManager::Instance().Object()->SetActive(false);
+  OtherManager::Instance().data.level = 7;
   EXPECT_TRUE(root->SaveAll());
   EXPECT_EQ(Stored<OtherData>("OtherData").level, 6);
 }

@@ -111,8 +111,8 @@ class FrameworkShowcase : public ::testing::Test {
     so.dataDir = dir_;
     so.videoSeconds = 2.f;
     standin::DesktopPlugin::Install(so);
-    PlatformManager::Instance()->Init();
-    AdManager::Instance()->Init(std::make_unique<AdHelper>());
+    PlatformManager::Instance().Init();
+    AdManager::Instance().Init(std::make_unique<AdHelper>());
     auto* cam = engine::SceneObject::Create("Main Camera");
     cam->AddComponent<engine::Camera>()->background = engine::Color::FromRgb(0x2b3a7a);
     auto* bg = engine::SceneObject::Create("Block");
@@ -148,7 +148,7 @@ class FrameworkShowcase : public ::testing::Test {
 
 TEST_F(FrameworkShowcase, PopupsWithAndWithoutAnOpeningAnimation) {
   // With an animation: the end of the opening comes after it has played through.
-  auto* animated = PopupManager::Instance()->Show<ShowcaseAnimatedPopup>();
+  auto* animated = PopupManager::Instance().Show<ShowcaseAnimatedPopup>();
   ASSERT_NE(animated, nullptr);
   Frames(6);
   EXPECT_EQ(g_log.animEnds, 0);
@@ -163,16 +163,16 @@ TEST_F(FrameworkShowcase, PopupsWithAndWithoutAnOpeningAnimation) {
   Frames(20);
   EXPECT_TRUE(listened);
   EXPECT_EQ(g_log.closes, 1);
-  EXPECT_FALSE(PopupManager::Instance()->IsShowing());
+  EXPECT_FALSE(PopupManager::Instance().IsShowing());
 
   // Without one: open at once, closed in the same call.
-  auto* plain = PopupManager::Instance()->Show<ShowcasePlainPopup>();
+  auto* plain = PopupManager::Instance().Show<ShowcasePlainPopup>();
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(g_log.animEnds, 2);
   Frames(2);
   Shot("popup-plain");
   plain->Close();
-  EXPECT_FALSE(PopupManager::Instance()->IsShowing());
+  EXPECT_FALSE(PopupManager::Instance().IsShowing());
 }
 
 TEST_F(FrameworkShowcase, AToastShowsAndFades) {
@@ -185,7 +185,7 @@ TEST_F(FrameworkShowcase, AToastShowsAndFades) {
 TEST_F(FrameworkShowcase, ARewardedVideoPaysOnlyWhenWatchedToItsEnd) {
   int rewards = 0;
   // Watched to the end.
-  AdManager::Instance()->ShowVideo("showcase", [&] { ++rewards; });
+  AdManager::Instance().ShowVideo("showcase", [&] { ++rewards; });
   Frames(30);
   EXPECT_EQ(Standin()["overlays"].back(), "video");
   Shot("video-countdown");
@@ -194,7 +194,7 @@ TEST_F(FrameworkShowcase, ARewardedVideoPaysOnlyWhenWatchedToItsEnd) {
   EXPECT_TRUE(Standin()["overlays"].empty());
 
   // Closed early.
-  AdManager::Instance()->ShowVideo("showcase", [&] { ++rewards; });
+  AdManager::Instance().ShowVideo("showcase", [&] { ++rewards; });
   Frames(10);
   std::string error;
   ASSERT_TRUE(standin::DesktopPlugin::Current()->CloseVideo(error)) << error;

@@ -43,7 +43,7 @@ class PlatformTest : public fwtest::FrameworkTest {
     PlatformEvent::withdrawSuccessEvent.Add([this](float amount) { withdrawals_.push_back(amount); }, this);
     PlatformEvent::billingSuccessEvent.Add([this](const std::string& id) { billing_.push_back("ok " + id); }, this);
     PlatformEvent::billingFailEvent.Add([this](const std::string& id) { billing_.push_back("failed " + id); }, this);
-    platform_ = PlatformManager::Instance();
+    platform_ = &PlatformManager::Instance();
     platform_->Init();
   }
   void TearDown() override {
@@ -131,9 +131,9 @@ TEST_F(PlatformTest, WithoutAnAdapterNothingReachesThePlugin) {
 }
 
 TEST_F(PlatformTest, GoingToTheStorePageMeansNoSplashOnReturn) {
-  AdManager::Instance()->isHotSplashValid = true;
+  AdManager::Instance().isHotSplashValid = true;
   platform_->GoGameComment();
-  EXPECT_FALSE(AdManager::Instance()->isHotSplashValid);
+  EXPECT_FALSE(AdManager::Instance().isHotSplashValid);
 }
 
 TEST_F(PlatformTest, WhereWeRun) {
@@ -203,7 +203,7 @@ TEST_F(PlatformTest, PlatformDataIsReadByKeyWithDefaults) {
     SCOPED_TRACE(c.what);
     engine::Engine::Instance().Shutdown();
     SingletonRegistry::ResetAllForTests();
-    PlatformManager::Instance()->Init();
+    PlatformManager::Instance().Init();
     plugin_.data = c.data;
     EXPECT_EQ(ReadAll(), c.expected);
   }

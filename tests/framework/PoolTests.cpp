@@ -166,7 +166,7 @@ class PoolTest : public ResTest {
       ResManager::UnregisterTemplate(name);
     ResTest::TearDown();
   }
-  static PoolManager& Pools() { return *PoolManager::Instance(); }
+  static PoolManager& Pools() { return PoolManager::Instance(); }
   static PoolObject* Take(const std::string& name, SceneObject* parent = nullptr, bool active = true) {
     SceneObject* object = Pools().CreateObject(name, active, parent);
     return object != nullptr ? object->GetComponent<PoolObject>() : nullptr;
@@ -265,7 +265,7 @@ TEST_F(ResManagerTest, EntitySingletonsAreClonedFromTheCatalogue) {
   ResManager::RegisterTemplate("CatalogEntity", [](SceneObject& root) {
     root.AddComponent<CatalogEntity>()->fromTemplate = 42;
   });
-  CatalogEntity* entity = CatalogEntity::Instance();
+  CatalogEntity* entity = &CatalogEntity::Instance();
   ASSERT_NE(entity, nullptr);
   EXPECT_EQ(entity->fromTemplate, 42);
   EXPECT_EQ(entity->Object()->Name(), "CatalogEntity");

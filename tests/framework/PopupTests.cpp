@@ -124,7 +124,7 @@ class PopupTest : public fwtest::FrameworkTest {
   static void Run(int frames = 1) {
     for (int i = 0; i < frames; ++i) engine::Engine::Instance().RunFrame();
   }
-  static PopupManager& Manager() { return *PopupManager::Instance(); }
+  static PopupManager& Manager() { return PopupManager::Instance(); }
   static SceneObject* CanvasObject() { return Manager().dialogCanvas->Object(); }
   static std::vector<std::string> ChildNames() {
     std::vector<std::string> names;

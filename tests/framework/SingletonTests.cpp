@@ -78,11 +78,11 @@ class SingletonTest : public fwtest::FrameworkTest {
 // ---- AutoSingleton ------------------------------------------------------------------------------
 
 TEST_F(SingletonTest, AutoSingletonThatNoSceneHoldsIsMadeOnceNamedAfterItsClass) {
-  ProbeManager* first = ProbeManager::Instance();
+  ProbeManager* first = ProbeManager::TryInstance();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Object()->Name(), "ProbeManager");
   EXPECT_EQ(g_calls, (std::vector<std::string>{"OnAwake", "OnCreate"}));  // Init is the caller's
-  EXPECT_EQ(ProbeManager::Instance(), first);
+  EXPECT_EQ(ProbeManager::TryInstance(), first);
   EXPECT_EQ(ObjectsNamed("ProbeManager"), 1u);
   Frame();
   EXPECT_EQ(g_calls, (std::vector<std::string>{"OnAwake", "OnCreate", "OnStart"}));
@@ -90,39 +90,51 @@ TEST_F(SingletonTest, AutoSingletonThatNoSceneHoldsIsMadeOnceNamedAfterItsClass)
 
 TEST_F(SingletonTest, AutoSingletonAlreadyInTheSceneIsReturnedAndNothingIsMade) {
   ProbeManager* placed = SceneObject::Create("Placed")->AddComponent<ProbeManager>();
-  EXPECT_EQ(ProbeManager::Instance(), placed);
+  EXPECT_EQ(ProbeManager::TryInstance(), placed);
   EXPECT_EQ(ObjectsNamed("ProbeManager"), 0u);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"OnAwake"}));  // no OnCreate for an adopted one
 }
 
 TEST_F(SingletonTest, AutoSingletonIsKeptAcrossSceneLoads) {
   SceneGraph::Instance().LoadSceneNow(0);
-  ProbeManager* made = ProbeManager::Instance();
+  ProbeManager* made = ProbeManager::TryInstance();
   SceneObject::Create("SceneThing");
   SceneGraph::Instance().LoadSceneNow(1);
   EXPECT_EQ(ObjectsNamed("SceneThing"), 0u);
   EXPECT_EQ(ObjectsNamed("ProbeManager"), 1u);
-  EXPECT_EQ(ProbeManager::Instance(), made);
+  EXPECT_EQ(ProbeManager::TryInstance(), made);
 }
 
 TEST_F(SingletonTest, DestroyedAutoSingletonGivesNoneAndIsNeverMadeAgain) {
-  ProbeManager* made = ProbeManager::Instance();
+  ProbeManager* made = ProbeManager::TryInstance();
   SceneObject::Destroy(made->Object());
-  EXPECT_EQ(ProbeManager::Instance(), nullptr);  // already gone for callers
+  EXPECT_EQ(ProbeManager::TryInstance(), nullptr);  // already gone for callers
   Frame();                                       // and freed
-  EXPECT_EQ(ProbeManager::Instance(), nullptr);
+  EXPECT_EQ(ProbeManager::TryInstance(), nullptr);
   EXPECT_EQ(ObjectsNamed("ProbeManager"), 0u);
 }
 
+TEST_F(SingletonTest, LongLivedInstanceIsAReferenceAndAskingItOfADestroyedManagerStopsTheProgram) {
+  ProbeManager& manager = ProbeManager::Instance();
+  EXPECT_EQ(&manager, ProbeManager::TryInstance());
+  ProbeEntity& entity = ProbeEntity::Instance();
+  EXPECT_EQ(&entity, ProbeEntity::TryInstance());
+  SceneObject::Destroy(manager.Object());
+  SceneObject::Destroy(entity.Object());
+  Frame();
+  EXPECT_DEATH(ProbeManager::Instance(), "ProbeManager::Instance\\(\\) was asked after the manager was destroyed");
+  EXPECT_DEATH(ProbeEntity::Instance(), "ProbeEntity::Instance\\(\\) was asked after the manager was destroyed");
+}
+
 TEST_F(SingletonTest, ASecondAutoSingletonThatWakesReplacesTheFirstAndBothSurviveLoads) {
-  ProbeManager* first = ProbeManager::Instance();
+  ProbeManager* first = ProbeManager::TryInstance();
   ProbeManager* second = SceneObject::Create("AgainInAScene")->AddComponent<ProbeManager>();
-  EXPECT_EQ(ProbeManager::Instance(), second);
+  EXPECT_EQ(ProbeManager::TryInstance(), second);
   SceneGraph::Instance().LoadSceneNow(1);
   EXPECT_EQ(ObjectsNamed("ProbeManager"), 1u);
   EXPECT_EQ(ObjectsNamed("AgainInAScene"), 1u);
   EXPECT_FALSE(first->Object()->IsDestroyed());
-  EXPECT_EQ(ProbeManager::Instance(), second);
+  EXPECT_EQ(ProbeManager::TryInstance(), second);
 }
 
 // ---- EntitySingleton ----------------------------------------------------------------------------
@@ -135,14 +147,14 @@ TEST_F(SingletonTest, EntitySingletonIsClonedFromTheTemplateNamedAfterItsClass) 
     clone->AddComponent<ProbeEntity>()->fromTemplate = 1;
     return clone;
   });
-  ProbeEntity* entity = ProbeEntity::Instance();
+  ProbeEntity* entity = ProbeEntity::TryInstance();
   ASSERT_NE(entity, nullptr);
   EXPECT_EQ(entity->fromTemplate, 1);
   EXPECT_EQ(entity->Object()->Name(), "ProbeEntity");
-  EXPECT_EQ(ProbeEntity::Instance(), entity);
+  EXPECT_EQ(ProbeEntity::TryInstance(), entity);
   EXPECT_EQ(asked, (std::vector<std::string>{"ProbeEntity"}));
   SceneGraph::Instance().LoadSceneNow(1);
-  EXPECT_EQ(ProbeEntity::Instance(), entity);
+  EXPECT_EQ(ProbeEntity::TryInstance(), entity);
 }
 
 TEST_F(SingletonTest, EntitySingletonWithoutATemplateIsABareSceneObject) {
@@ -154,7 +166,7 @@ TEST_F(SingletonTest, EntitySingletonWithoutATemplateIsABareSceneObject) {
     SCOPED_TRACE(c.what);
     if (c.cloneWithoutComponent)
       EntitySingletonBase::SetTemplateCloner([](const std::string&) { return SceneObject::Create("Empty"); });
-    ProbeEntity* entity = ProbeEntity::Instance();
+    ProbeEntity* entity = ProbeEntity::TryInstance();
     ASSERT_NE(entity, nullptr);
     EXPECT_EQ(entity->fromTemplate, 0);
     EXPECT_EQ(entity->Object()->Name(), "ProbeEntity");
@@ -165,40 +177,40 @@ TEST_F(SingletonTest, EntitySingletonWithoutATemplateIsABareSceneObject) {
 }
 
 TEST_F(SingletonTest, EntitySingletonIsMadeOnTheFirstAccessOnly) {
-  ProbeEntity* entity = ProbeEntity::Instance();
+  ProbeEntity* entity = ProbeEntity::TryInstance();
   SceneObject::Destroy(entity->Object());
   Frame();
-  EXPECT_EQ(ProbeEntity::Instance(), nullptr);
+  EXPECT_EQ(ProbeEntity::TryInstance(), nullptr);
 }
 
 // ---- MonoSimpleSingleton ------------------------------------------------------------------------
 
 TEST_F(SingletonTest, MonoSimpleSingletonIsTheLastToWakeAndGoesWithItsScene) {
-  EXPECT_EQ(ProbeSceneSingleton::Instance(), nullptr);  // never made on demand
+  EXPECT_EQ(ProbeSceneSingleton::TryInstance(), nullptr);  // never made on demand
   SceneGraph::Instance().RegisterScene(2, "Game", [] {
     SceneObject::Create("Field")->AddComponent<ProbeSceneSingleton>();
   });
   SceneGraph::Instance().LoadSceneNow(2);
-  ProbeSceneSingleton* first = ProbeSceneSingleton::Instance();
+  ProbeSceneSingleton* first = ProbeSceneSingleton::TryInstance();
   ASSERT_NE(first, nullptr);
   ProbeSceneSingleton* later = SceneObject::Create("Other")->AddComponent<ProbeSceneSingleton>();
-  EXPECT_EQ(ProbeSceneSingleton::Instance(), later);
+  EXPECT_EQ(ProbeSceneSingleton::TryInstance(), later);
   Frame();
   EXPECT_EQ(g_calls, (std::vector<std::string>{"Mono.OnAwake", "Mono.OnAwake", "Mono.OnStart", "Mono.OnStart"}));
   // Unloading the scene leaves no way to reach the destroyed component.
   SceneGraph::Instance().LoadSceneNow(1);
-  EXPECT_EQ(ProbeSceneSingleton::Instance(), nullptr);
+  EXPECT_EQ(ProbeSceneSingleton::TryInstance(), nullptr);
   // The next scene's instance takes over.
   SceneGraph::Instance().LoadSceneNow(2);
-  EXPECT_NE(ProbeSceneSingleton::Instance(), nullptr);
+  EXPECT_NE(ProbeSceneSingleton::TryInstance(), nullptr);
 }
 
 TEST_F(SingletonTest, MonoSimpleSingletonCanBeSetAndClearedByHand) {
   ProbeSceneSingleton* placed = SceneObject::Create("Field")->AddComponent<ProbeSceneSingleton>();
   ProbeSceneSingleton::SetInstance(nullptr);
-  EXPECT_EQ(ProbeSceneSingleton::Instance(), nullptr);
+  EXPECT_EQ(ProbeSceneSingleton::TryInstance(), nullptr);
   ProbeSceneSingleton::SetInstance(placed);
-  EXPECT_EQ(ProbeSceneSingleton::Instance(), placed);
+  EXPECT_EQ(ProbeSceneSingleton::TryInstance(), placed);
 }
 
 // ---- Singleton ----------------------------------------------------------------------------------

@@ -301,7 +301,7 @@ TEST_F(UiUtilPageView, OnePageOrNoneAlwaysTargetsTheStart) {
 class GameTipsTest : public UiUtilTest {
  protected:
   static float AlphaOf(const std::string& text) {
-    GameTips* tips = GameTips::Instance();
+    GameTips* tips = &GameTips::Instance();
     engine::SceneObject* canvas = tips->Object()->FindChild("TipsCanvas");
     for (engine::SceneObject* tip : canvas->Children())
       if (!tip->IsDestroyed() && tip->FindChild("Text")->GetComponent<engine::Text>()->GetText() == text)
@@ -309,7 +309,7 @@ class GameTipsTest : public UiUtilTest {
     return -1;  // not on screen
   }
   static float PlaceOf(const std::string& text) {
-    engine::SceneObject* canvas = GameTips::Instance()->Object()->FindChild("TipsCanvas");
+    engine::SceneObject* canvas = GameTips::Instance().Object()->FindChild("TipsCanvas");
     for (engine::SceneObject* tip : canvas->Children())
       if (!tip->IsDestroyed() && tip->FindChild("Text")->GetComponent<engine::Text>()->GetText() == text)
         return engine::RectTransform::Of(tip)->AnchoredPosition().y;
@@ -320,7 +320,7 @@ class GameTipsTest : public UiUtilTest {
 TEST_F(GameTipsTest, AToastFadesInHoldsAndFadesOutInRealTime) {
   engine::Time::SetTimeScale(0);  // the game's time stands still (a full-screen advertisement)
   GameTips::PopTips("道具使用中...");
-  EXPECT_EQ(GameTips::Instance()->ShownCount(), 1u);
+  EXPECT_EQ(GameTips::Instance().ShownCount(), 1u);
   EXPECT_EQ(GameTips::RecentTexts(), (std::vector<std::string>{"道具使用中..."}));
   EXPECT_TRUE(GameTips::RecentTexts().empty()) << "handed over once";
   Seconds(0.1);
@@ -332,7 +332,7 @@ TEST_F(GameTipsTest, AToastFadesInHoldsAndFadesOutInRealTime) {
   Seconds(1.2);
   EXPECT_FLOAT_EQ(AlphaOf("道具使用中..."), 1) << "held";
   Seconds(0.7);
-  EXPECT_EQ(GameTips::Instance()->ShownCount(), 0u);
+  EXPECT_EQ(GameTips::Instance().ShownCount(), 0u);
   Frames(1);
   EXPECT_EQ(AlphaOf("道具使用中..."), -1) << "gone from the scene";
 }
@@ -343,32 +343,32 @@ TEST_F(GameTipsTest, NewToastsTakeTheLowestPlaceAndPushTheOthersUp) {
   GameTips::PopTips("二");
   GameTips::PopTips("三");
   Seconds(0.3);
-  EXPECT_EQ(GameTips::Instance()->ShownTexts(), (std::vector<std::string>{"三", "二", "一"}));
+  EXPECT_EQ(GameTips::Instance().ShownTexts(), (std::vector<std::string>{"三", "二", "一"}));
   EXPECT_FLOAT_EQ(PlaceOf("三"), 0);
   EXPECT_FLOAT_EQ(PlaceOf("二"), GameTips::kPlaceStep);
   EXPECT_FLOAT_EQ(PlaceOf("一"), 2 * GameTips::kPlaceStep);
   // The first leaves on its own time; the others stay where they are.
   Seconds(1.5);
-  EXPECT_EQ(GameTips::Instance()->ShownTexts(), (std::vector<std::string>{"三", "二"}));
+  EXPECT_EQ(GameTips::Instance().ShownTexts(), (std::vector<std::string>{"三", "二"}));
   EXPECT_FLOAT_EQ(PlaceOf("二"), GameTips::kPlaceStep);
   EXPECT_EQ(GameTips::RecentTexts(), (std::vector<std::string>{"一", "二", "三"}));
 }
 
 TEST_F(GameTipsTest, BeyondTheLimitTheOldestLeaveAtOnce) {
   for (const char* text : {"1", "2", "3", "4", "5", "6"}) GameTips::PopTips(text);
-  EXPECT_EQ(GameTips::Instance()->ShownTexts(), (std::vector<std::string>{"6", "5", "4", "3"}));
+  EXPECT_EQ(GameTips::Instance().ShownTexts(), (std::vector<std::string>{"6", "5", "4", "3"}));
   Seconds(0.3);
   EXPECT_EQ(AlphaOf("1"), -1);
   EXPECT_EQ(AlphaOf("2"), -1);
   EXPECT_EQ(GameTips::RecentTexts().size(), 6u);
   Seconds(3);
-  EXPECT_EQ(GameTips::Instance()->ShownCount(), 0u);
+  EXPECT_EQ(GameTips::Instance().ShownCount(), 0u);
 }
 
 TEST_F(GameTipsTest, PressesPassThroughAToast) {
   GameTips::PopTips("领取成功");
   Seconds(0.5);
-  engine::SceneObject* tip = GameTips::Instance()->Object()->FindChild("TipsCanvas/Tip");
+  engine::SceneObject* tip = GameTips::Instance().Object()->FindChild("TipsCanvas/Tip");
   ASSERT_NE(tip, nullptr);
   engine::Rect onScreen = engine::RectTransform::Of(tip)->ScreenRect();
   EXPECT_GT(onScreen.w, 0);
@@ -396,7 +396,7 @@ class UiUtilFps : public UiUtilTest, public ::testing::WithParamInterface<FpsCas
 TEST_P(UiUtilFps, ShowsTheMeanRateEveryHalfSecondInItsColour) {
   const FpsCase& c = GetParam();
   StartEngine(1.0 / c.rate);
-  NimboFramework::UIFps* fps = NimboFramework::UIFps::Instance();
+  NimboFramework::UIFps* fps = &NimboFramework::UIFps::Instance();
   ASSERT_NE(fps, nullptr);
   EXPECT_FLOAT_EQ(fps->leftTimer, 0.5f);
   EXPECT_EQ(fps->guiStyle.color, (engine::Color{1, 0, 0, 1}));
@@ -551,7 +551,7 @@ TEST_F(UiUtilTest, TheCashInterfaceIsHiddenOnlyOutsideTheRedPacketEdition) {
     SCOPED_TRACE(c.name);
     if (c.data != nullptr) {
       plugin.data = c.data;
-      NimboFramework::PlatformManager::Instance()->Init();
+      NimboFramework::PlatformManager::Instance().Init();
       NimboFramework::PlatformDataHelper::GetSwitch("kIsRedVersion", true, true);  // read the new object
     }
     engine::SceneObject* scene = engine::SceneObject::Create("Scene", nullptr, false);

@@ -54,7 +54,7 @@ TEST_F(UpdateManagerTest, TicksOnTheFirstFrameThenOncePerGatheredSecondDroppingT
     engine::Time::Reset();
     std::vector<uint64_t> frames;
     Listener listener{&frames, nullptr, ""};
-    UpdateManager::Instance()->AddEvent(&listener, &Listener::Tick);
+    UpdateManager::Instance().AddEvent(&listener, &Listener::Tick);
     Frames(c.frames, c.step);
     EXPECT_EQ(frames, c.tickFrames);
     engine::Engine::Instance().Shutdown();
@@ -65,7 +65,7 @@ TEST_F(UpdateManagerTest, TicksOnTheFirstFrameThenOncePerGatheredSecondDroppingT
 TEST_F(UpdateManagerTest, NoTickWhileTheTimeScaleIsZeroAndTicksResumeAfter) {
   std::vector<uint64_t> frames;
   Listener listener{&frames, nullptr, ""};
-  UpdateManager::Instance()->AddEvent(&listener, &Listener::Tick);
+  UpdateManager::Instance().AddEvent(&listener, &Listener::Tick);
   Frame();
   ASSERT_EQ(frames.size(), 1u);
   engine::Time::SetTimeScale(0);
@@ -79,7 +79,7 @@ TEST_F(UpdateManagerTest, NoTickWhileTheTimeScaleIsZeroAndTicksResumeAfter) {
 TEST_F(UpdateManagerTest, ATickCallsTheListInAddingOrderAsItStoodWhenTheTickBegan) {
   std::vector<std::string> order;
   Listener a{nullptr, &order, "a"}, b{nullptr, &order, "b"}, late{nullptr, &order, "late"};
-  UpdateManager* manager = UpdateManager::Instance();
+  UpdateManager* manager = &UpdateManager::Instance();
   manager->AddEvent(&a, &Listener::Tick);
   manager->AddEvent(&b, &Listener::Tick);
   // During the tick, a's callable removes b and adds `late`: both count from the next tick.
@@ -98,7 +98,7 @@ TEST_F(UpdateManagerTest, ATickCallsTheListInAddingOrderAsItStoodWhenTheTickBega
 TEST_F(UpdateManagerTest, RemovingTakesTheMostRecentMatchingEntryOnly) {
   std::vector<std::string> order;
   Listener a{nullptr, &order, "a"};
-  UpdateManager* manager = UpdateManager::Instance();
+  UpdateManager* manager = &UpdateManager::Instance();
   manager->AddEvent(&a, &Listener::Tick);
   manager->AddEvent(&a, &Listener::Tick);
   manager->RemoveEvent(&a, &Listener::Tick);
@@ -113,7 +113,7 @@ TEST_F(UpdateManagerTest, RemovingTakesTheMostRecentMatchingEntryOnly) {
 TEST_F(UpdateManagerTest, AThrowingListenerDoesNotEndTheTick) {
   fwtest::LogCapture log;
   int calls = 0;
-  UpdateManager::Instance()->AddEvent([&] {
+  UpdateManager::Instance().AddEvent([&] {
     ++calls;
     throw std::runtime_error("boom");
   }, &calls);
@@ -149,7 +149,7 @@ TEST_F(UpdateManagerTest, UpdatableComponentDisabledBeforeTheNextTickGetsOnlyThe
   o->SetActive(false);
   Frames(180);
   EXPECT_EQ(c->updates, 1);
-  EXPECT_EQ(UpdateManager::Instance()->EventCount(), 0u);
+  EXPECT_EQ(UpdateManager::Instance().EventCount(), 0u);
   o->SetActive(true);  // enabled again: at once, then the ticks
   EXPECT_EQ(c->updates, 2);
   Frames(60);
@@ -161,7 +161,7 @@ TEST_F(UpdateManagerTest, DestroyingAnUpdatableComponentUnregistersIt) {
   o->AddComponent<Countdown>();
   SceneObject::Destroy(o);
   Frame();
-  EXPECT_EQ(UpdateManager::Instance()->EventCount(), 0u);
+  EXPECT_EQ(UpdateManager::Instance().EventCount(), 0u);
   Frames(120);  // ticks after the component's memory is gone touch nothing
 }
 
@@ -172,7 +172,7 @@ namespace {
 TEST_F(UpdateManagerTest, TheEngineFrameLoopDrivesTheTick) {
   std::vector<uint64_t> frames;
   Listener listener{&frames, nullptr, ""};
-  UpdateManager::Instance()->AddEvent(&listener, &Listener::Tick);
+  UpdateManager::Instance().AddEvent(&listener, &Listener::Tick);
   for (int i = 0; i < 121; ++i) engine::Engine::Instance().RunFrame();  // 1/60 s each
   EXPECT_EQ(frames, (std::vector<uint64_t>{1, 61, 121}));
 }

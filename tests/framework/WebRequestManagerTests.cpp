@@ -26,7 +26,7 @@ TEST_F(WebRequestTest, AnImageIsDownloadedAndHandedOver) {
     return LoopbackServer::Answer(200, "Content-Type: image/png\r\n", kPng);
   });
   std::vector<WebImage> received;
-  WebRequestManager::Instance()->LoadTexture(server.Url("/avatar.png"), [&](const WebImage& i) { received.push_back(i); });
+  WebRequestManager::Instance().LoadTexture(server.Url("/avatar.png"), [&](const WebImage& i) { received.push_back(i); });
   ASSERT_TRUE(Settled());
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0].bytes, kPng);
@@ -45,7 +45,7 @@ TEST_F(WebRequestTest, TheRenderersDecoderTurnsTheBytesIntoATexture) {
     return true;
   });
   uint32_t texture = 0;
-  WebRequestManager::Instance()->LoadTexture(server.Url(), [&](const WebImage& i) { texture = i.textureId; });
+  WebRequestManager::Instance().LoadTexture(server.Url(), [&](const WebImage& i) { texture = i.textureId; });
   ASSERT_TRUE(Settled());
   EXPECT_EQ(texture, 17u);
 }
@@ -76,7 +76,7 @@ TEST_F(WebRequestTest, AFailedDownloadLogsItsErrorAndCallsNothing) {
                                        : server.Url("/a.png");
     fwtest::LogCapture log;
     bool called = false;
-    WebRequestManager::Instance()->LoadTexture(url, [&](const WebImage&) { called = true; });
+    WebRequestManager::Instance().LoadTexture(url, [&](const WebImage&) { called = true; });
     ASSERT_TRUE(Settled());
     EXPECT_FALSE(called);
     ASSERT_EQ(log.Lines().size(), 1u);
@@ -88,7 +88,7 @@ TEST_F(WebRequestTest, AFailedDownloadLogsItsErrorAndCallsNothing) {
 TEST_F(WebRequestTest, AnEmptyAddressSendsNothingAndEveryCallMakesItsOwnDownload) {
   LoopbackServer server([](const std::string&) { return LoopbackServer::Answer(200, "", kPng); });
   int calls = 0;
-  WebRequestManager* manager = WebRequestManager::Instance();
+  WebRequestManager* manager = &WebRequestManager::Instance();
   manager->LoadTexture("", [&](const WebImage&) { ++calls; });
   EXPECT_EQ(engine::RoutineScheduler::Instance().Count(), 0u);
   EXPECT_FALSE(engine::HttpClient::Instance().HasActive());

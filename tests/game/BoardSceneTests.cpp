@@ -63,7 +63,7 @@ class BoardScene : public gametest::GameEngineTest {
     if (HasFatalFailure()) return;
 
     SceneObject::Create("Main Camera")->AddComponent<engine::Camera>();
-    UserDataManager::Instance()->data.isFinishTutorial = true;
+    UserDataManager::Instance().data.isFinishTutorial = true;
     SetLevel(5, 0.5f);
     field = GameField::Create();
     ASSERT_NE(field, nullptr);
@@ -74,7 +74,7 @@ class BoardScene : public gametest::GameEngineTest {
   void TearDown() override { CloseEngine(); }
 
   void SetLevel(int maxColor, float difficulty) {
-    GameConfigManager::Instance()->data.levelConfigs = {LevelConfig{1, 0, maxColor, difficulty}};
+    GameConfigManager::Instance().data.levelConfigs = {LevelConfig{1, 0, maxColor, difficulty}};
     if (LevelManager::Instance() == nullptr) SceneObject::Create("LevelManager")->AddComponent<LevelManager>();
     LevelManager::curLevel = 1;
     LevelManager::Instance()->InitLevelConfig();
@@ -95,7 +95,7 @@ class BoardScene : public gametest::GameEngineTest {
   // A board written as its bottom rows ('.' empty, '0'..'4' a colour), restored as a saved
   // game and entered; the rows above are empty.
   void Restore(std::vector<std::string> bottomRows) {
-    std::vector<BlockSave>& saves = GameDataManager::Instance()->data.blockSaves;
+    std::vector<BlockSave>& saves = GameDataManager::Instance().data.blockSaves;
     saves.clear();
     const int top = field->fieldSize.y - static_cast<int>(bottomRows.size());
     for (int r = 0; r < static_cast<int>(bottomRows.size()); ++r)
@@ -154,7 +154,7 @@ class BoardScene : public gametest::GameEngineTest {
 // ---- 2. entry of a new board --------------------------------------------------------------------
 
 TEST_F(BoardScene, NewBoardEntersBottomRowFirstStaggeredAndIsReadyOnlyWhenAllHaveLanded) {
-  GameDataManager::Instance()->data.gameDuration = 5;
+  GameDataManager::Instance().data.gameDuration = 5;
   engine::Random::Global().Seed(42);
   field->Init();
   field->InitBlocks();
@@ -163,7 +163,7 @@ TEST_F(BoardScene, NewBoardEntersBottomRowFirstStaggeredAndIsReadyOnlyWhenAllHav
   engine::Random replay(42);
   const Board expected = GenerateBoard(8, 8, 5, 0.5f, replay);
   EXPECT_EQ(field->CellColors(), expected.colors);
-  EXPECT_EQ(GameDataManager::Instance()->data.gameDuration, 0.f) << "a new game at level 1 starts its clock again";
+  EXPECT_EQ(GameDataManager::Instance().data.gameDuration, 0.f) << "a new game at level 1 starts its clock again";
 
   // Every block starts above the board, moving: the bottom row 0.6 of a cell over the top edge,
   // each row higher one cell higher, so a column enters as one stack.
@@ -201,10 +201,10 @@ TEST_F(BoardScene, NewBoardEntersBottomRowFirstStaggeredAndIsReadyOnlyWhenAllHav
 TEST_F(BoardScene, ANewBoardAtLevelTwoKeepsTheGamesClock) {
   LevelManager::curLevel = 2;
   LevelManager::Instance()->InitLevelConfig();  // the level manager hands the board its level
-  GameDataManager::Instance()->data.gameDuration = 5;
+  GameDataManager::Instance().data.gameDuration = 5;
   field->Init();
   field->InitBlocks();
-  EXPECT_EQ(GameDataManager::Instance()->data.gameDuration, 5.f);
+  EXPECT_EQ(GameDataManager::Instance().data.gameDuration, 5.f);
   EXPECT_FALSE(field->IsAllBlockReady()) << "not ready before the blocks have entered";
   ASSERT_TRUE(RunUntilReady());
 }
@@ -475,11 +475,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BoardScene, ARestoredBoardReproducesTheSavedColoursAndCellsExactly) {
   // A saved board with gaps, from a seeded draw; the tutorial is not finished.
-  UserDataManager::Instance()->data.isFinishTutorial = false;
-  GameDataManager::Instance()->data.gameDuration = 5;
+  UserDataManager::Instance().data.isFinishTutorial = false;
+  GameDataManager::Instance().data.gameDuration = 5;
   engine::Random draw(7);
   std::vector<int> saved(64, kEmpty);
-  std::vector<BlockSave>& saves = GameDataManager::Instance()->data.blockSaves;
+  std::vector<BlockSave>& saves = GameDataManager::Instance().data.blockSaves;
   for (int i = 0; i < 64; ++i)
     if (draw.Range(0, 4) != 0) {
       saved[size_t(i)] = draw.Range(0, 5);
@@ -497,7 +497,7 @@ TEST_F(BoardScene, ARestoredBoardReproducesTheSavedColoursAndCellsExactly) {
   }
   ASSERT_TRUE(RunUntilReady());
   EXPECT_EQ(field->CellColors(), saved);
-  EXPECT_EQ(GameDataManager::Instance()->data.gameDuration, 5.f) << "a restored game keeps its clock";
+  EXPECT_EQ(GameDataManager::Instance().data.gameDuration, 5.f) << "a restored game keeps its clock";
   ExpectSettledAndConsistent();
   for (Block* b : GameField::blocks)
     if (b != nullptr) {
@@ -506,7 +506,7 @@ TEST_F(BoardScene, ARestoredBoardReproducesTheSavedColoursAndCellsExactly) {
 }
 
 TEST_F(BoardScene, TheTutorialBoardTakesItsColoursByCellAndStartsUntouchable) {
-  UserDataManager::Instance()->data.isFinishTutorial = false;
+  UserDataManager::Instance().data.isFinishTutorial = false;
   field->tutorialColors.clear();
   for (int idx = 0; idx < 40; ++idx) field->tutorialColors.push_back(idx % 5);  // the rest: BLUE
   field->Init();

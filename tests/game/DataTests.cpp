@@ -137,9 +137,9 @@ GameConfig FullConfig() {
 // ---- 2. first run and round trips ---------------------------------------------------------------
 
 TEST_F(DataTest, FirstRunStartsFromTheDefaultsAssetsAndThePauseStoresEveryRecord) {
-  GameConfigManager* config = GameConfigManager::Instance();
-  UserDataManager* user = UserDataManager::Instance();
-  GameDataManager* game = GameDataManager::Instance();
+  GameConfigManager* config = &GameConfigManager::Instance();
+  UserDataManager* user = &UserDataManager::Instance();
+  GameDataManager* game = &GameDataManager::Instance();
   EXPECT_EQ(GameConfigManager::DataName(), "GameConfig");
   EXPECT_EQ(UserDataManager::DataName(), "UserData");
   EXPECT_EQ(GameDataManager::DataName(), "GameData");
@@ -196,15 +196,15 @@ TEST_F(DataTest, EveryRecordSurvivesASaveAndARelaunch) {
   game.videoPropNum = 4;
   game.gameDuration = 612.75f;
 
-  GameConfigManager::Instance()->data = config;
-  UserDataManager::Instance()->data = user;
-  GameDataManager::Instance()->data = game;
+  GameConfigManager::Instance().data = config;
+  UserDataManager::Instance().data = user;
+  GameDataManager::Instance().data = game;
   Pause();
   Relaunch();
 
-  EXPECT_EQ(GameConfigManager::Instance()->data, config);
-  EXPECT_EQ(UserDataManager::Instance()->data, user);
-  EXPECT_EQ(GameDataManager::Instance()->data, game);
+  EXPECT_EQ(GameConfigManager::Instance().data, config);
+  EXPECT_EQ(UserDataManager::Instance().data, user);
+  EXPECT_EQ(GameDataManager::Instance().data, game);
 }
 
 TEST_F(DataTest, AStoredRecordWithoutSomeFieldsKeepsTheConstructionValuesForThem) {
@@ -213,9 +213,9 @@ TEST_F(DataTest, AStoredRecordWithoutSomeFieldsKeepsTheConstructionValuesForThem
   Store().Save("GameData", R"({"curLevel": 4})");
   Store().Save("GameConfig", R"({"version": "0.9", "levelConfigs": [{"levelId": 1, "maxColor": 3}]})");
   fwtest::LogCapture log;
-  UserData user = UserDataManager::Instance()->data;
-  GameData game = GameDataManager::Instance()->data;
-  GameConfig config = GameConfigManager::Instance()->data;
+  UserData user = UserDataManager::Instance().data;
+  GameData game = GameDataManager::Instance().data;
+  GameConfig config = GameConfigManager::Instance().data;
   EXPECT_TRUE(log.Lines().empty());
   EXPECT_EQ(user.bomb, 9);
   EXPECT_EQ(user.refresh, 0);  // the constructor's value, not the defaults asset's
@@ -249,7 +249,7 @@ TEST_F(DataTest, GetLevelConfigTakesTheLevelsEntryOrTheHighestLevelsWithTheLevel
        {7, 40, 4, 0.4f}},
       {"an empty table: zeros", {}, 6, {6, 0, 0, 0.f}},
   };
-  GameConfigManager* manager = GameConfigManager::Instance();
+  GameConfigManager* manager = &GameConfigManager::Instance();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     manager->data.levelConfigs = c.table;
@@ -261,7 +261,7 @@ TEST_F(DataTest, GetLevelConfigTakesTheLevelsEntryOrTheHighestLevelsWithTheLevel
 // ---- 4. remote configuration --------------------------------------------------------------------
 
 TEST_F(DataTest, ARemoteConfigurationReplacesTheRecordAsAWhole) {
-  GameConfigManager* manager = GameConfigManager::Instance();
+  GameConfigManager* manager = &GameConfigManager::Instance();
   manager->data = FullConfig();
   struct Case {
     const char* what;
@@ -308,11 +308,11 @@ TEST_F(DataTest, ARemoteConfigurationReplacesTheRecordAsAWhole) {
   // The new record is what the next run starts from.
   Pause();
   Relaunch();
-  EXPECT_EQ(GameConfigManager::Instance()->data, nulls);
+  EXPECT_EQ(GameConfigManager::Instance().data, nulls);
 }
 
 TEST_F(DataTest, ARemoteConfigurationThatCannotBeReadIsRefusedAsAWhole) {
-  GameConfigManager* manager = GameConfigManager::Instance();
+  GameConfigManager* manager = &GameConfigManager::Instance();
   struct Case {
     const char* what;
     std::string remote;
@@ -376,7 +376,7 @@ TEST_F(DataTest, ARemoteConfigurationThatCannotBeReadIsRefusedAsAWhole) {
 }
 
 TEST_F(DataTest, TheManagerTakesRemoteConfigurationsOnlyWhileEnabled) {
-  GameConfigManager* manager = GameConfigManager::Instance();
+  GameConfigManager* manager = &GameConfigManager::Instance();
   manager->data.version = "1.0.0";
   manager->Object()->SetActive(false);
   const Json oneLevel = Json::parse(R"([{"levelId": 1, "maxColor": 3}])");
@@ -416,7 +416,7 @@ class UserDataDayTest : public DataTest {
 };
 
 TEST_F(UserDataDayTest, PerDayValuesStartAgainOnTheFirstReadOfANewDay) {
-  UserDataManager* user = UserDataManager::Instance();
+  UserDataManager* user = &UserDataManager::Instance();
   ClockBeforeMidnight(30);
   DateTime today = TimeManager::Today();
   ASSERT_EQ(today, DateTime::DeviceNow().Date());
@@ -450,7 +450,7 @@ TEST_F(UserDataDayTest, AStoredCountOfAnEarlierDayReadsAsZeroAndAWriteOnANewDayI
   stored.onlineRedCount = {today.AddDays(-1), 5};
   stored.isPopComment = {today.AddDays(-3), true};
   Store().Save("UserData", RecordText::Write(stored));
-  UserDataManager* user = UserDataManager::Instance();
+  UserDataManager* user = &UserDataManager::Instance();
   EXPECT_EQ(user->OnlineRedCount(), 0);
   EXPECT_EQ(user->data.onlineRedCount.key, today);
   EXPECT_FALSE(user->IsPopComment());
@@ -464,7 +464,7 @@ TEST_F(UserDataDayTest, AStoredCountOfAnEarlierDayReadsAsZeroAndAWriteOnANewDayI
 
 TEST_F(DataTest, TheReviewPromptIsNeverEnabledOnceThePlayerHasReviewed) {
   TimeManager::Initialize();
-  UserDataManager* user = UserDataManager::Instance();
+  UserDataManager* user = &UserDataManager::Instance();
   struct Case {
     bool isComment;
     bool shownToday;
@@ -480,7 +480,7 @@ TEST_F(DataTest, TheReviewPromptIsNeverEnabledOnceThePlayerHasReviewed) {
 }
 
 TEST_F(DataTest, ThePropStockReportsEachChangeThenStoresItThenReportsTheNewStock) {
-  UserDataManager* user = UserDataManager::Instance();
+  UserDataManager* user = &UserDataManager::Instance();
   UserData& data = user->data;
   // The analytics calls and the change event, each with the refresh stock at that moment.
   std::vector<std::string> calls;
@@ -552,8 +552,8 @@ TEST_F(DataTest, ThePropStockReportsEachChangeThenStoresItThenReportsTheNewStock
 }
 
 TEST_F(DataTest, TheBackendsPlayerDataSetsTheBestScoreAndTheOpenIdTellsAWeChatLogin) {
-  UserDataManager* user = UserDataManager::Instance();
-  Gwnet::GwUserData& backend = Gwnet::GwDataManager::Instance()->data;
+  UserDataManager* user = &UserDataManager::Instance();
+  Gwnet::GwUserData& backend = Gwnet::GwDataManager::Instance().data;
   struct Case {
     const char* what;
     int local;
@@ -628,7 +628,7 @@ TEST_F(DataTest, TheSaveCapturesTheGameInProgressOrAFreshOneAfterTheGameIsOver) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Store().Save("GameData", RecordText::Write(stored));
-    GameDataManager* game = GameDataManager::Instance();
+    GameDataManager* game = &GameDataManager::Instance();
     game->onCapturePlay.Add([&c](std::optional<PlaySnapshot>& play) { play = c.play; }, this);
     ASSERT_EQ(game->data, stored);
     Pause();
@@ -642,7 +642,7 @@ TEST_F(DataTest, TheExplicitSaveAfterAPassedLevelCapturesTooAndResetDataWritesNo
   PlaySnapshot play;
   play.curLevel = 2;
   play.curScore = 2600;
-  GameDataManager* game = GameDataManager::Instance();
+  GameDataManager* game = &GameDataManager::Instance();
   game->onCapturePlay.Add([&play](std::optional<PlaySnapshot>& captured) { captured = play; }, this);
   game->data.useRefreshCnt = 1;
   ASSERT_TRUE(game->Save());
@@ -686,9 +686,9 @@ TEST_F(DataTest, ADamagedStoredRecordGivesTheDefaultsAndOneLogLine) {
     SCOPED_TRACE(std::string(c.key) + " " + c.stored);
     Store().Save(c.key, c.stored);
     fwtest::LogCapture log;
-    GameConfigManager* config = GameConfigManager::Instance();
-    UserDataManager* user = UserDataManager::Instance();
-    GameDataManager* game = GameDataManager::Instance();
+    GameConfigManager* config = &GameConfigManager::Instance();
+    UserDataManager* user = &UserDataManager::Instance();
+    GameDataManager* game = &GameDataManager::Instance();
     EXPECT_EQ(config->data, config->Default());
     EXPECT_EQ(user->data, user->Default());
     EXPECT_EQ(game->data, game->Default());
@@ -715,8 +715,8 @@ TEST_F(DataTest, ASavedValueOutOfItsRangeIsClampedWithOneLogLineNamingIt) {
     const char* named;  // the log line's member and range
     std::function<bool()> mended;
   };
-  auto user = [] { return UserDataManager::Instance()->data; };
-  auto game = [] { return GameDataManager::Instance()->data; };
+  auto user = [] { return UserDataManager::Instance().data; };
+  auto game = [] { return GameDataManager::Instance().data; };
   const Case cases[] = {
       {"GameData", R"({"curLevel": 0})", "GameData.curLevel: 0 is outside 1..100000; 1 is used",
        [&] { return game().curLevel == 1; }},
@@ -754,13 +754,13 @@ TEST_F(DataTest, ASavedValueOutOfItsRangeIsClampedWithOneLogLineNamingIt) {
 }
 
 TEST_F(DataTest, ThePropStockAndTheBackendsBestScoreStayInTheirRanges) {
-  UserData& user = UserDataManager::Instance()->data;
+  UserData& user = UserDataManager::Instance().data;
   user.SetBomb(kMaxPropStock - 1);
   user.AddProp(PropType::BOMB, INT32_MAX);
   EXPECT_EQ(user.bomb, kMaxPropStock);
   user.SetRefresh(-5);
   EXPECT_EQ(user.refresh, 0);
-  Gwnet::GwDataManager::Instance()->data.maxLevel = -40;
+  Gwnet::GwDataManager::Instance().data.maxLevel = -40;
   fwtest::LogCapture log;
   Gwnet::GwHttpResponseEvent::onGetPlayerData.Raise(Json::object());
   EXPECT_EQ(user.bestScore, 0);
@@ -802,10 +802,10 @@ TEST_F(DataTest, TheBestScoresTableKeepsTheTenBestGamesBestFirstAndSurvivesARela
   EXPECT_EQ(tie.games.back().level, 9) << "the later game of a tie is below";
 
   // Kept in the save store, dated by the time service.
-  BestScoresManager::Instance()->AddGame(3, 1200);
+  BestScoresManager::Instance().AddGame(3, 1200);
   Relaunch();
-  ASSERT_EQ(BestScoresManager::Instance()->data.games.size(), 1u);
-  const BestGame kept = BestScoresManager::Instance()->data.games[0];
+  ASSERT_EQ(BestScoresManager::Instance().data.games.size(), 1u);
+  const BestGame kept = BestScoresManager::Instance().data.games[0];
   EXPECT_EQ(kept.level, 3);
   EXPECT_EQ(kept.score, 1200);
   EXPECT_EQ(kept.date, BestScoresManager::Today());

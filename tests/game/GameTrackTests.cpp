@@ -34,8 +34,8 @@ class GameTrackTest : public TrackTest {
     facts.bestLevel = [] { return 9; };
     facts.bestScore = [] { return 45678; };
     GameTrack::SetFacts(facts);
-    Gwnet::GwDataManager::Instance()->data.totalCash = 1234;
-    Gwnet::GwDataManager::Instance()->data.totalPay = 3000;
+    Gwnet::GwDataManager::Instance().data.totalCash = 1234;
+    Gwnet::GwDataManager::Instance().data.totalPay = 3000;
   }
   void TearDown() override {
     GameTrack::SetFacts({});

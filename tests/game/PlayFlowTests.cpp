@@ -74,17 +74,17 @@ class PlayFlow : public gametest::GameEngineTest {
     NimboFramework::GameTips::RecentTexts();
 
     SceneObject::Create("Main Camera")->AddComponent<engine::Camera>();
-    UserData& user = UserDataManager::Instance()->data;
+    UserData& user = UserDataManager::Instance().data;
     user.isFinishTutorial = true;
     user.SetRefresh(3);
     user.SetBomb(3);
     user.SetBrush(3);
     user.bestScore = 0;
     user.bestLevel = 1;
-    GameConfigManager::Instance()->data.levelConfigs = {LevelConfig{1, 0, 3, 0.5f}, LevelConfig{2, 0, 3, 0.5f}};
+    GameConfigManager::Instance().data.levelConfigs = {LevelConfig{1, 0, 3, 0.5f}, LevelConfig{2, 0, 3, 0.5f}};
     GameTrack::SetFacts({.curLevel = [] { return LevelManager::curLevel; },
                          .curScore = [] { return LevelManager::curScore; },
-                         .gameDuration = [] { return GameDataManager::Instance()->data.gameDuration; },
+                         .gameDuration = [] { return GameDataManager::Instance().data.gameDuration; },
                          .useRefreshCnt = [] { return PlayHeadless::useCounts().refresh; },
                          .useBombCnt = [] { return PlayHeadless::useCounts().bomb; },
                          .useBrushCnt = [] { return PlayHeadless::useCounts().brush; },
@@ -122,7 +122,7 @@ class PlayFlow : public gametest::GameEngineTest {
   // A saved board written as its bottom rows ('.' empty, '0'..'4' a colour), at `level` with
   // `score`; the scene starts and the board enters.
   void StartWithBoard(const std::vector<std::string>& bottomRows, int level = 1, int score = 0) {
-    GameData& saved = GameDataManager::Instance()->data;
+    GameData& saved = GameDataManager::Instance().data;
     saved.curLevel = level;
     saved.curScore = score;
     saved.blockSaves.clear();
@@ -182,7 +182,7 @@ TEST(PlayScores, TargetsCrushScoresAndPraises) {
 }
 
 TEST_F(PlayFlow, LevelConfigKeepsAConfiguredTargetAndRepeatsTheLastLevel) {
-  GameConfigManager::Instance()->data.levelConfigs = {LevelConfig{1, 0, 3, 0.1f}, LevelConfig{2, 4000, 4, 0.3f}};
+  GameConfigManager::Instance().data.levelConfigs = {LevelConfig{1, 0, 3, 0.1f}, LevelConfig{2, 4000, 4, 0.3f}};
   auto* level = SceneObject::Create("LevelManager")->AddComponent<LevelManager>();
   struct {
     int level, target, maxColor;
@@ -197,7 +197,7 @@ TEST_F(PlayFlow, LevelConfigKeepsAConfiguredTargetAndRepeatsTheLastLevel) {
 }
 
 TEST_F(PlayFlow, AddScoreShowsTheNewRecordOncePerGameAndKeepsTheBestScore) {
-  UserDataManager::Instance()->data.bestScore = 100;
+  UserDataManager::Instance().data.bestScore = 100;
   auto* level = SceneObject::Create("LevelManager")->AddComponent<LevelManager>();
   int anims = 0;
   std::vector<bool> labels;
@@ -210,7 +210,7 @@ TEST_F(PlayFlow, AddScoreShowsTheNewRecordOncePerGameAndKeepsTheBestScore) {
   EXPECT_EQ(anims, 1);
   EXPECT_EQ(labels, (std::vector<bool>{false, true, true}));
   EXPECT_TRUE(LevelManager::newBest);
-  EXPECT_EQ(UserDataManager::Instance()->data.bestScore, 150);
+  EXPECT_EQ(UserDataManager::Instance().data.bestScore, 150);
 }
 
 struct CrushScoreCase {
@@ -226,7 +226,7 @@ class CrushScoreShow : public PlayFlow, public ::testing::WithParamInterface<Cru
 
 TEST_P(CrushScoreShow, TheLabelThePraiseAndTheClamp) {
   const CrushScoreCase& c = GetParam();
-  auto* crush = NimboFramework::PoolManager::Instance()->CreateObject<CrushScore>(std::string("CrushScore"));
+  auto* crush = NimboFramework::PoolManager::Instance().CreateObject<CrushScore>(std::string("CrushScore"));
   ASSERT_NE(crush, nullptr) << "the template CrushScore is in the catalogue";
   crush->Object()->SetLocalPosition({400, 0, 0});
   crush->Show(c.blocks, BlockColor::RED);
@@ -451,7 +451,7 @@ TEST_F(PlayFlow, ARefreshIsLockedForSixTenthsOfASecond) {
 }
 
 TEST_F(PlayFlow, ASavedRefreshSelectionStartsTheLevelWithNoneAndTakesNothing) {
-  GameDataManager::Instance()->data.propStatus = PropStatus::REFRESH;
+  GameDataManager::Instance().data.propStatus = PropStatus::REFRESH;
   StartWithBoard({"0011"});
   EXPECT_EQ(GameManager::propStatus, PropStatus::NONE);
   EXPECT_EQ(PlayHeadless::stock().refresh, 3);
@@ -460,7 +460,7 @@ TEST_F(PlayFlow, ASavedRefreshSelectionStartsTheLevelWithNoneAndTakesNothing) {
 }
 
 TEST_F(PlayFlow, ASavedBombSelectionIsSelectedAgainAfterALaunch) {
-  GameDataManager::Instance()->data.propStatus = PropStatus::BOMB;
+  GameDataManager::Instance().data.propStatus = PropStatus::BOMB;
   StartWithBoard({"0011"});
   EXPECT_EQ(GameManager::propStatus, PropStatus::BOMB);
 }
@@ -494,17 +494,17 @@ PropConfig Limits(int bombUseMax, int propUseMax, int videoPropMax) {
 
 TEST_P(PropLimits, TheBombButton) {
   const LimitCase& c = GetParam();
-  GameConfigManager::Instance()->data.propConfig = c.limits;
-  GameData& saved = GameDataManager::Instance()->data;
+  GameConfigManager::Instance().data.propConfig = c.limits;
+  GameData& saved = GameDataManager::Instance().data;
   saved.useRefreshCnt = c.useRefresh;
   saved.useBombCnt = c.useBomb;
   saved.useBrushCnt = c.useBrush;
   saved.videoPropNum = c.videos;
-  UserDataManager::Instance()->data.SetBomb(c.stock);
+  UserDataManager::Instance().data.SetBomb(c.stock);
   StartWithBoard({"0011"});
   NimboFramework::GameTips::RecentTexts();
   PropButton::Find(PropType::BOMB)->OnClick();
-  auto* ads = NimboFramework::AdManager::Instance();
+  auto* ads = &NimboFramework::AdManager::Instance();
   if (ads->HasVideoPending()) ads->OnAdShowEnd("Video");  // the plugin reports the video watched
   const std::vector<std::string> tips = NimboFramework::GameTips::RecentTexts();
   EXPECT_EQ(tips, c.tip.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.tip});
@@ -525,14 +525,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayFlow, AVideoGrantCountsForThisGameAndTheStockBadgeFollows) {
-  UserDataManager::Instance()->data.SetBrush(0);
+  UserDataManager::Instance().data.SetBrush(0);
   StartWithBoard({"0011"});
   PropButton* brush = PropButton::Find(PropType::BRUSH);
   EXPECT_TRUE(brush->videoTag->ActiveSelf());
   PropButton::GrantVideo(PropType::BRUSH);
   EXPECT_EQ(PlayHeadless::videoPropNum(), 1);
   EXPECT_FALSE(brush->videoTag->ActiveSelf());
-  EXPECT_EQ(brush->numLabel->GetText(), std::to_string(GameConfigManager::Instance()->data.propConfig.videoBrushNum));
+  EXPECT_EQ(brush->numLabel->GetText(), std::to_string(GameConfigManager::Instance().data.propConfig.videoBrushNum));
 }
 
 // ---- 7. level end, pass and game over -----------------------------------------------------------
@@ -553,7 +553,7 @@ class LevelEndBonus : public PlayFlow, public ::testing::WithParamInterface<Leve
 TEST_P(LevelEndBonus, BlocksLeftAreCountedDownAgainstTheBonus) {
   const LevelEndCase& c = GetParam();
   const bool clear = c.rows.empty();
-  GameData& saved = GameDataManager::Instance()->data;
+  GameData& saved = GameDataManager::Instance().data;
   saved.curLevel = 1;
   saved.curScore = c.startScore;
   std::vector<std::pair<int, int>> shown;
@@ -601,7 +601,7 @@ TEST_F(PlayFlow, APassedLevelIsSavedAtOnceAndContinueStartsTheNextLevel) {
   StartWithBoard({"010"}, 1, 1500);
   ASSERT_TRUE(RunUntil([] { return GameManager::gameStatus == GameStatus::LEVEL_PASS; }));
   EXPECT_EQ(LevelManager::curLevel, 2);
-  EXPECT_EQ(UserDataManager::Instance()->data.bestLevel, 2);
+  EXPECT_EQ(UserDataManager::Instance().data.bestLevel, 2);
   // The saved game in the store: the next level, the score, an empty board.
   std::optional<std::string> stored = engine::SaveStore::Default().Load("GameData");
   ASSERT_TRUE(stored.has_value());
@@ -625,11 +625,11 @@ TEST_F(PlayFlow, APassedLevelIsSavedAtOnceAndContinueStartsTheNextLevel) {
 }
 
 TEST_F(PlayFlow, AFailedLevelEndsTheGameAndTheNextGameStartsAtLevelOne) {
-  GameDataManager::Instance()->data.useBombCnt = 2;
+  GameDataManager::Instance().data.useBombCnt = 2;
   StartWithBoard({"0101", "1010", "0101"}, 2, 4000);
   ASSERT_TRUE(RunUntil([] { return GameManager::gameStatus == GameStatus::GAME_OVER; }));
   EXPECT_EQ(gameOverPopups, 1);
-  const GameData& reset = GameDataManager::Instance()->data;
+  const GameData& reset = GameDataManager::Instance().data;
   EXPECT_EQ(reset.curLevel, 1) << "the saved game is reset";
   EXPECT_EQ(reset.curScore, 0);
   EXPECT_EQ(reset.useBombCnt, 0);
@@ -661,10 +661,10 @@ TEST_F(PlayFlow, APauseSavesTheLevelTheScoreTheSelectedPropAndEveryBlock) {
 }
 
 TEST_F(PlayFlow, ARestartBeginsAtLevelOneWithScoreZeroAndClearedPropCounters) {
-  GameData& saved = GameDataManager::Instance()->data;
+  GameData& saved = GameDataManager::Instance().data;
   saved.useRefreshCnt = 2;
   saved.videoPropNum = 1;
-  UserDataManager::Instance()->data.SetBomb(1);
+  UserDataManager::Instance().data.SetBomb(1);
   StartWithBoard({"0011"}, 3, 7000);
   ASSERT_EQ(PlayHeadless::target(), 8600);
   game->Restart();
@@ -693,7 +693,7 @@ TEST_F(PlayFlow, TheShippedTutorialRunsFromItsFirstStepToItsEnd) {
   for (int id = 1; id <= 6; ++id) ASSERT_NE(script.FindStep(id), nullptr) << "steps numbered from 1 without gaps";
   ASSERT_EQ(TutorialManager::ParseGrid(script.gridInit).size(), 64u);
 
-  UserData& user = UserDataManager::Instance()->data;
+  UserData& user = UserDataManager::Instance().data;
   user.isFinishTutorial = false;
   user.guideStep = 1;
   StartScene();
@@ -779,7 +779,7 @@ TEST_F(PlayFlow, TheShippedTutorialRunsFromItsFirstStepToItsEnd) {
 }
 
 TEST_F(PlayFlow, AScriptWithoutTheCurrentStepFinishesAsSoonAsTheBoardHasEntered) {
-  UserData& user = UserDataManager::Instance()->data;
+  UserData& user = UserDataManager::Instance().data;
   user.isFinishTutorial = false;
   user.guideStep = 99;
   StartScene();
@@ -797,7 +797,7 @@ void UseOneStepScript(int blockIndex) {
 
 TEST_F(PlayFlow, ABlockStepOnABlockInNoGroupIsNotCompletedByItsTap) {
   UseOneStepScript(2 + 1 * 8);
-  UserData& user = UserDataManager::Instance()->data;
+  UserData& user = UserDataManager::Instance().data;
   user.isFinishTutorial = false;
   user.guideStep = 1;
   StartScene();
@@ -812,7 +812,7 @@ TEST_F(PlayFlow, ABlockStepOnABlockInNoGroupIsNotCompletedByItsTap) {
 
 TEST_F(PlayFlow, ABlockStepOnACellBeyondTheBoardFinishesTheTutorial) {
   UseOneStepScript(64);
-  UserData& user = UserDataManager::Instance()->data;
+  UserData& user = UserDataManager::Instance().data;
   user.isFinishTutorial = false;
   user.guideStep = 1;
   StartScene();
@@ -894,7 +894,7 @@ class PauseDuringTheLevelEnd : public PlayFlow, public ::testing::WithParamInter
 
 TEST_P(PauseDuringTheLevelEnd, SavesWhatTheLevelEndDecided) {
   const PauseAtLevelEndCase& c = GetParam();
-  GameDataManager::Instance()->data.useBombCnt = 2;
+  GameDataManager::Instance().data.useBombCnt = 2;
   StartWithBoard(c.rows, c.level, c.startScore);
   Seconds(c.after);
   ASSERT_EQ(GameManager::gameStatus, GameStatus::LEVEL_END);
@@ -910,7 +910,7 @@ TEST_P(PauseDuringTheLevelEnd, SavesWhatTheLevelEndDecided) {
     EXPECT_EQ(user.bestScore, c.scoreAfter);
   } else {
     EXPECT_EQ(saved, GameData{}) << "a lost game is stored as a new one";
-    EXPECT_EQ(GameDataManager::Instance()->data.useBombCnt, 2) << "the live game keeps its counters for its report";
+    EXPECT_EQ(GameDataManager::Instance().data.useBombCnt, 2) << "the live game keeps its counters for its report";
   }
   // The level end goes on as it would have.
   ASSERT_TRUE(RunUntil([] { return GameManager::gameStatus != GameStatus::LEVEL_END; }));
@@ -929,7 +929,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PlayFlow, APassedLevelStoresWhatThePlayerEarnedWithItInOneSave) {
   StartWithBoard({"010"}, 1, 1500);
-  UserDataManager::Instance()->data.SetBomb(5);  // a stock changed during the level
+  UserDataManager::Instance().data.SetBomb(5);  // a stock changed during the level
   ASSERT_TRUE(RunUntil([] { return GameManager::gameStatus == GameStatus::LEVEL_PASS; }));
   // No pause: what a kill right now would leave.
   const UserData user = StoredRecord<UserData>("UserData");

@@ -173,7 +173,7 @@ class Screens : public gametest::GameEngineTest {
   }
   // The game scene, built as the scene loader builds it, with the tutorial finished.
   void LoadGameScene() {
-    UserDataManager::Instance()->data.isFinishTutorial = true;
+    UserDataManager::Instance().data.isFinishTutorial = true;
     GameScene::Register();
     engine::SceneGraph::Instance().LoadSceneNow(GameScene::kBuildIndex);
   }
@@ -200,9 +200,9 @@ class Screens : public gametest::GameEngineTest {
 
 TEST_F(Screens, HudShowsTheLevelScoreTargetAndTheBarFromTheSavedGame) {
   // Level 3 (base 5300, target 8600) with 6000 points saved.
-  GameDataManager::Instance()->data.curLevel = 3;
-  GameDataManager::Instance()->data.curScore = 6000;
-  UserDataManager::Instance()->data.bestScore = 1234567;
+  GameDataManager::Instance().data.curLevel = 3;
+  GameDataManager::Instance().data.curScore = 6000;
+  UserDataManager::Instance().data.bestScore = 1234567;
   LoadGameScene();
   ASSERT_TRUE(RunUntil(BoardReady));
   GameUIManager* ui = GameUIManager::Instance();
@@ -238,7 +238,7 @@ TEST_F(Screens, LevelOneStartsWithAnEmptyBarAndAnUnlitMarker) {
   EXPECT_EQ(ui->targetScoreLabel->GetText(), "2,000");
   EXPECT_FLOAT_EQ(ui->scoreSlider->Value(), 0.f);
   EXPECT_FALSE(ui->scoreReach->Interactable());
-  EXPECT_EQ(PopupManager::Instance()->OpenPopupNames().size(), 0u) << "the start popup has closed";
+  EXPECT_EQ(PopupManager::Instance().OpenPopupNames().size(), 0u) << "the start popup has closed";
 }
 
 TEST_F(Screens, PropMarksRaiseOnlyTheSelectedBombOrBrush) {
@@ -330,11 +330,11 @@ class ScreensPopups : public Screens {
   }
   template <class T>
   T* Open() {
-    T* p = PopupManager::Instance()->Show<T>();
+    T* p = PopupManager::Instance().Show<T>();
     EXPECT_NE(p, nullptr) << "the template is in the catalogue";
     return p;
   }
-  static std::vector<std::string> Open() { return PopupManager::Instance()->OpenPopupNames(); }
+  static std::vector<std::string> Open() { return PopupManager::Instance().OpenPopupNames(); }
 
   GameField* field = nullptr;
   GameManager* game = nullptr;
@@ -347,7 +347,7 @@ TEST_F(ScreensPopups, BeginPopupShowsLevelAndTargetAndClosesItselfThenBuildsTheB
   TutorialManager* tutorial = TutorialManager::Create(canvas);
   ASSERT_NE(tutorial, nullptr);
   for (bool tutorialDone : {true, false}) {
-    UserDataManager::Instance()->data.isFinishTutorial = tutorialDone;
+    UserDataManager::Instance().data.isFinishTutorial = tutorialDone;
     field->Init();
     LevelManager::curLevel = 3;
     auto* popup = Open<BeginPopup>();
@@ -397,7 +397,7 @@ TEST_F(ScreensPopups, GameOverWithNoPointsShowsZeroAtOnceThenTheRestartButton) {
   LevelManager::curLevel = 2;
   LevelManager::curScore = 0;
   LevelManager::newBest = false;
-  UserDataManager::Instance()->data.bestScore = 12345;
+  UserDataManager::Instance().data.bestScore = 12345;
   auto* popup = Open<GameOverPopup>();
   ASSERT_NE(popup, nullptr);
   popup->Init();
@@ -435,7 +435,7 @@ TEST_F(ScreensPopups, SettingsSwitchMusicAndSoundAndRestartOnlyOnASettledPlaying
   auto* popup = Open<SettingPopup>();
   ASSERT_NE(popup, nullptr);
   Seconds(0.4);
-  auto* audio = NimboFramework::AudioManager::Instance();
+  auto* audio = &NimboFramework::AudioManager::Instance();
   const bool music = audio->IsMusicOn();
   EXPECT_EQ(popup->musicOn->ActiveSelf(), music);
   EXPECT_EQ(popup->musicOff->ActiveSelf(), !music);
@@ -470,7 +470,7 @@ TEST_F(ScreensPopups, SettingsSwitchMusicAndSoundAndRestartOnlyOnASettledPlaying
 
 TEST_F(ScreensPopups, OnTheOppoChannelTheSettingsOfferTheGameCentre) {
   plugin.data = R"({"kChannel":"OPPO","kPid":"4711"})";
-  NimboFramework::PlatformManager::Instance()->Init();
+  NimboFramework::PlatformManager::Instance().Init();
   auto* popup = Open<SettingPopup>();
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(popup->goGameCenterBtn->ActiveSelf());
@@ -481,7 +481,7 @@ TEST_F(ScreensPopups, OnTheOppoChannelTheSettingsOfferTheGameCentre) {
 // ---- 5. login menu ----------------------------------------------------------------------------
 
 TEST_F(Screens, LoginMenuShowsTheVersionTheLoginButtonAndStartsTheGame) {
-  GameConfigManager::Instance()->data.version = "2.3.4";
+  GameConfigManager::Instance().data.version = "2.3.4";
   LoginScene::Register();
   GameScene::Register();
   engine::SceneGraph::Instance().LoadSceneNow(LoginScene::kBuildIndex);
@@ -491,7 +491,7 @@ TEST_F(Screens, LoginMenuShowsTheVersionTheLoginButtonAndStartsTheGame) {
   EXPECT_EQ(menu->versionLabel->GetText(), std::string("v") + NIMBO_VERSION + "_2.3.4");
   EXPECT_TRUE(menu->loginBtn->ActiveSelf()) << "red-packet edition, no WeChat login, not OPPO";
   // A remote configuration that arrives while the menu shows: the next tick shows it.
-  GameConfigManager::Instance()->data.version = "2.3.5";
+  GameConfigManager::Instance().data.version = "2.3.5";
   Seconds(1.1);
   EXPECT_EQ(menu->versionLabel->GetText(), std::string("v") + NIMBO_VERSION + "_2.3.5");
   // Another login type changes nothing; a WeChat login hides the button.
@@ -507,7 +507,7 @@ TEST_F(Screens, LoginMenuShowsTheVersionTheLoginButtonAndStartsTheGame) {
 
 TEST_F(Screens, OnTheOppoChannelTheLoginMenuHasNoLoginButton) {
   plugin.data = R"({"kChannel":"OPPO"})";
-  NimboFramework::PlatformManager::Instance()->Init();
+  NimboFramework::PlatformManager::Instance().Init();
   LoginScene::Register();
   engine::SceneGraph::Instance().LoadSceneNow(LoginScene::kBuildIndex);
   Frames(2);
@@ -528,7 +528,7 @@ TEST_F(Screens, StartUpRunsOnceInItsOrderAndHidesTheLoadingViewAfterATenthOfASec
   EXPECT_EQ(AppInit::StartLog(), order);
   EXPECT_EQ(engine::Engine::Instance().TargetFrameRate(), 60);
   EXPECT_TRUE(engine::Engine::Instance().KeepScreenAwake());
-  EXPECT_NE(dynamic_cast<GameAdHelper*>(NimboFramework::AdManager::Instance()->GetAdHelper()), nullptr);
+  EXPECT_NE(dynamic_cast<GameAdHelper*>(NimboFramework::AdManager::Instance().GetAdHelper()), nullptr);
   EXPECT_EQ(plugin.Count("userSet"), 1u) << "the best level as a user property";
   EXPECT_EQ(plugin.Count("hideLoadingView"), 0u);
   Seconds(0.05);
@@ -580,7 +580,7 @@ TEST_F(Screens, LoaderCountsOnePercentAFrameAndRaisesTheEndOnlyForTheAskedScene)
   int loaded = 0;
   engine::SceneGraph::Instance().RegisterScene(0, "A", [&] { ++loaded; });
   engine::SceneGraph::Instance().RegisterScene(1, "B", [&] { ++loaded; });
-  auto* loader = NimboFramework::LoadingManager::Instance();
+  auto* loader = &NimboFramework::LoadingManager::Instance();
   Frame();  // its first frame subscribes it
   int ends = 0, starts = 0;
   std::vector<float> progress;
