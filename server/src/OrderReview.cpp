@@ -28,6 +28,11 @@ std::optional<int> OrderReview::TargetOf(const std::string& command) {
   return std::nullopt;
 }
 
+const char* OrderReview::CommandOf(int to) {
+  static const char* commands[] = {"", "approve", "reject", "paying", "paid", "failed", "norealname"};
+  return (to >= 1 && to <= 6) ? commands[to] : "";
+}
+
 bool OrderReview::IsAllowed(int from, int to) {
   switch (to) {
     case 1: return from == 0;                              // review passed
@@ -62,7 +67,7 @@ std::string OrderReview::List(std::optional<int64_t> status) {
   return out;
 }
 
-std::string OrderReview::Move(int64_t orderId, int to, int64_t now) {
+std::string OrderReview::Move(int64_t orderId, int to, int64_t now, const std::string& by) {
   std::string at = Calendar::FormatDateTime(now, _settings.utcOffsetSeconds);
   int from = -1;
   _db.Transact(TxKind::Write, [&](SqlConnection& connection) {
@@ -85,6 +90,9 @@ std::string OrderReview::Move(int64_t orderId, int to, int64_t now) {
     connection.Query("UPDATE orders SET status = ?, updated_at = ? WHERE id = ?", {int64_t(to), at, orderId});
     connection.Query("INSERT INTO order_events (order_id, old_status, new_status, at) VALUES (?, ?, ?, ?)",
                      {orderId, int64_t(from), int64_t(to), at});
+    connection.Query("INSERT INTO operator_actions (at, operator, subject, detail) VALUES (?, ?, ?, ?)",
+                     {at, by, "order " + std::to_string(orderId),
+                      Line("%s: %d %s -> %d %s", CommandOf(to), from, StatusText(from), to, StatusText(to))});
     // 3. a refused order gives its cash back
     if (to == 2 || to == 6) {
       connection.Query("UPDATE players SET totalpay = totalpay - ? WHERE id = ?", {cash, playerId});

@@ -20,12 +20,14 @@ public:
 
   // The status a command moves to ("approve" -> 1, ...); nothing for an unknown command.
   static std::optional<int> TargetOf(const std::string& command);
+  static const char* CommandOf(int to);  // 1 -> "approve", ...
   static bool IsAllowed(int from, int to);
   static const char* StatusText(int status);
 
   std::string List(std::optional<int64_t> status);
-  // Throws ActionError(kRefused) for an unknown order or a move that is not allowed.
-  std::string Move(int64_t orderId, int to, int64_t now);
+  // Throws ActionError(kRefused) for an unknown order or a move that is not allowed. The move is
+  // recorded with `by` (the operator) in operator_actions, in the same transaction.
+  std::string Move(int64_t orderId, int to, int64_t now, const std::string& by);
   std::string History(int64_t orderId);
   std::string Ledger(int64_t playerId);
 

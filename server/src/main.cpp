@@ -193,7 +193,8 @@ int Orders(const Options& options, const ServerSettings& settings, SqlDatabase& 
   if (!target) {
     return Usage("unknown orders command " + words[1]);
   }
-  std::cout << review.Move(*orderId, *target, static_cast<int64_t>(std::time(nullptr)) + options.clockShift);
+  std::cout << review.Move(*orderId, *target, static_cast<int64_t>(std::time(nullptr)) + options.clockShift,
+                           "(command line)");
   return 0;
 }
 

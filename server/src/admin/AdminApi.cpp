@@ -104,13 +104,6 @@ int64_t AdminApi::Now() const { return static_cast<int64_t>(std::time(nullptr)) 
 
 std::string AdminApi::At() const { return Calendar::FormatDateTime(Now(), _settings.utcOffsetSeconds); }
 
-void AdminApi::Record(const std::string& who, const std::string& subject, const std::string& detail) {
-  _db.Transact(TxKind::Write, [&](SqlConnection& connection) {
-    connection.Query("INSERT INTO operator_actions (at, operator, subject, detail) VALUES (?, ?, ?, ?)",
-                     {At(), who, subject, detail});
-  });
-}
-
 // ---- 2. dispatch and sign-in ---------------------------------------------------------------
 
 HttpAnswer AdminApi::Handle(const AdminRequest& request) {
@@ -277,9 +270,7 @@ HttpAnswer AdminApi::MoveOrder(const Json& body, const std::string& who) {
   if (!target) return Problem(400, "unknown command " + command);
   int64_t orderId = body["orderid"].get<int64_t>();
   // throws ActionError for an unknown order or a move its status does not allow
-  std::string done = OrderReview(_db, _settings).Move(orderId, *target, Now());
-  if (!done.empty() && done.back() == '\n') done.pop_back();
-  Record(who, "order " + std::to_string(orderId), command + ": " + done);
+  OrderReview(_db, _settings).Move(orderId, *target, Now(), who);
   return Order(orderId);
 }
 
@@ -390,10 +381,11 @@ HttpAnswer AdminApi::SaveConfig(const std::string& text, const std::string& who,
     }
     connection.Query("INSERT INTO config_versions (at, operator, body) VALUES (?, ?, ?)", {At(), who, text});
     version = connection.Query("SELECT MAX(id) FROM config_versions", {})[0].Int(0);
+    connection.Query("INSERT INTO operator_actions (at, operator, subject, detail) VALUES (?, ?, ?, ?)",
+                     {At(), who, "config", note + ": version " + std::to_string(version)});
   });
   // 3. served from the next request on
   WriteWhole(_settings.gameConfigPath, text);
-  Record(who, "config", note + ": version " + std::to_string(version));
   return Reply(200, Json{{"version", version}});
 }
 

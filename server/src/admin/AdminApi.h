@@ -56,7 +56,6 @@ private:
   Json LedgerOf(int64_t playerId);
   Json OrdersOf(int64_t playerId);
   std::string VersionText(int64_t id);
-  void Record(const std::string& who, const std::string& subject, const std::string& detail);
   std::string At() const;
 
   SqlDatabase& _db;
