@@ -323,10 +323,7 @@ engine::Routine GameField::InitMove() {
   co_await engine::WaitUntil([this] { return IsSettled(); });
   _isAllBlockReady = true;
   // 4. A fresh board after the tutorial.
-  if (UserDataManager::Instance().data.isFinishTutorial && !_initFromSaved) {
-    // level-start reward popups go here (StartRedPopup at level 1, LevelRedPopup after a level
-    // that earns one; red-packet edition only)
-  }
+  if (UserDataManager::Instance().data.isFinishTutorial && !_initFromSaved) onFreshBoardEntered.Raise();
 }
 
 void GameField::StartCheckMatches() {

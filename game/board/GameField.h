@@ -20,6 +20,7 @@
 // `matches` at once, so a tap that arrives while blocks are still falling or closing columns
 // finds no group to crush: the crush sequence never acts on a block that a bomb removed or that
 // has moved. Moving blocks refuse presses themselves (Block::OnMouseDown).
+#include "engine/core/Event.h"
 #include <string>
 #include <vector>
 
@@ -159,6 +160,11 @@ class GameField : public NimboFramework::MonoSimpleSingleton<GameField> {
   // Presses the screen at the block of cell (x, y), as a player would (the press is routed in
   // the next frame, through the block's press rule). False when the cell holds no block.
   bool TapCell(int x, int y);
+
+  // ---- news ----
+  // A board that was not restored from the saved game has entered, the tutorial being
+  // finished: the level-start reward popups may open.
+  engine::Event<> onFreshBoardEntered;
 
  protected:
   void OnAwake() override;

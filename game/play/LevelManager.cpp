@@ -99,9 +99,11 @@ void LevelManager::GameOver() {
 engine::Routine LevelManager::DoPopup() {
   // 1. The comment popup, when the configuration and the player allow it.
   const GameConfig& config = GameConfigManager::Instance().data;
-  if (config.openComment && curLevel > 2 && UserDataManager::Instance().IsPopCommentEnable()) {
-    // the comment popup between levels goes here (CommentPopup): isPopComment = true, show it,
-    // then co_await WaitUntil([] { return !LevelManager::isPopComment; });
+  // With nobody to show it (no screens), nothing is waited for.
+  if (config.openComment && curLevel > 2 && UserDataManager::Instance().IsPopCommentEnable() && onPopComment.Count() > 0) {
+    isPopComment = true;
+    onPopComment.Raise();
+    co_await engine::WaitUntil([] { return !LevelManager::isPopComment; });
   }
   // 2. One frame.
   co_await engine::NextFrame();

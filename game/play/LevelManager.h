@@ -7,6 +7,7 @@
 // cumulative over the game; each level has a cumulative target. The static fields live for the
 // whole run and are loaded from the saved game at every level start, so the saved game is the
 // authority between levels.
+#include "engine/core/Event.h"
 #include <cstdint>
 
 #include "engine/core/Event.h"
@@ -67,6 +68,10 @@ class LevelManager : public NimboFramework::MonoSimpleSingleton<LevelManager> {
   // The popups after a passed level: the comment popup when allowed, one frame, then the
   // level-complete popup (its continue button starts the next level with GameManager::Init).
   engine::Routine DoPopup();
+
+  // The review prompt between levels is wanted (isPopComment is set); DoPopup waits until the
+  // prompt clears isPopComment.
+  engine::Event<> onPopComment;
 
   // Puts the static fields back to their start values (tests).
   static void ResetStatics();

@@ -305,9 +305,8 @@ void TutorialManager::FinishGuide() {
     if (PropButton* button = PropButton::Find(type)) button->SetHighlight(false);
   // 3. The banner advertisement at the bottom.
   NimboFramework::AdManager::Instance().ShowBanner(false);
-  // 4. the new-user reward goes here: in the red-packet edition with the new-user reward enabled
-  //    (PlatformDataHelper.IsRedVersion, RedManager.IsNuserRedEnable), 0.5 s later the
-  //    NewUserRedPopup, initialised
+  // 4. The new-user reward's offer (0.5 s later, in the red-packet edition with it enabled).
+  onFinishGuide.Raise();
 }
 
 }  // namespace NimboBlocks

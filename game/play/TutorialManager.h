@@ -11,6 +11,7 @@
 //   CLICK_BLOCK, bomb or brush      the tap applied the bomb or opened the colour selector
 //   CLICK_PROP                      the prop button was pressed
 //   BLOCK_BRUSH                     the target colour was picked (0.5 s later)
+#include "engine/core/Event.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,6 +72,10 @@ class TutorialManager : public NimboFramework::MonoSimpleSingleton<TutorialManag
   // The end: not guiding, no mask, finished for good, every block touchable and unhighlighted,
   // the banner advertisement.
   void FinishGuide();
+
+  // ---- news ----
+  // The tutorial has finished (FinishGuide step 4): the new-user reward may be offered.
+  engine::Event<> onFinishGuide;
 
   // "0,1,1,2" -> the colours; a piece that is not a whole number 0..4 reads as BLUE.
   static std::vector<BlockColor> ParseGrid(const std::string& gridInit);

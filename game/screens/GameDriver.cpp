@@ -13,10 +13,13 @@
 #include "framework/ui/GameTips.h"
 #include "game/board/Block.h"
 #include "game/board/GameField.h"
+#include "backend/GwDataManager.h"
 #include "game/data/GameConfigManager.h"
+#include "game/data/UserDataManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/GroupPreview.h"
 #include "game/play/PlayHeadless.h"
+#include "game/rewards/RedManager.h"
 #include "game/screens/GameHud.h"
 
 namespace NimboBlocks {
@@ -197,6 +200,14 @@ Json GameDriver::Dump() {
   j["tutorial"] = {{"guiding", t.guiding}, {"step", t.step}, {"finished", t.finished}};
   j["colorSelector"] = {{"shown", PlayHeadless::colorSelectorShown()}, {"cell", PlayHeadless::colorSelectorCell()}};
   j["version"] = GameConfigManager::Instance().data.version;
+  // The cash rewards: the balance in fen, the waits in seconds, today's online count.
+  Gwnet::GwDataManager* gw = &Gwnet::GwDataManager::Instance();
+  RedManager& red = RedManager::Instance();
+  j["red"] = {{"totalCash", gw != nullptr ? gw->data.totalCash : 0},
+              {"cashUnsent", gw != nullptr && gw->data.cashUnsent},
+              {"startRedCd", red.StartRedCd() > 0 ? red.StartRedCd() : 0},
+              {"onlineRedCd", red.GetOnlineRedCd()},
+              {"onlineRedCount", UserDataManager::Instance().OnlineRedCount()}};
   return j;
 }
 

@@ -17,6 +17,9 @@
 #include "game/board/Block.h"
 #include "game/play/ColorSelector.h"
 #include "game/play/PropButton.h"
+#include "game/rewards/UIGetRedAnim.h"
+#include "game/rewards/UIOnlineRedButton.h"
+#include "game/rewards/UIRedBalance.h"
 #include "game/screens/GameUIManager.h"
 #include "game/screens/NewRecordAnim.h"
 #include "game/screens/ScreenKit.h"
@@ -59,7 +62,7 @@ SceneObject* EdgeBand(const std::string& name, SceneObject* parent, float edge, 
 }
 
 // ---- the top panel ----
-TopUserInfoUI* BuildTopPanel(SceneObject* top) {
+TopUserInfoUI* BuildTopPanel(SceneObject* top, GameUIManager* ui) {
   engine::Image* bar = UiKit::Picture("TopBar", top, {0, 70}, {720, 150}, "art/game/top_bar.svg", Palette::kNavy);
   SceneObject* b = bar->Object();
   auto* panel = b->AddComponent<TopUserInfoUI>();
@@ -79,8 +82,10 @@ TopUserInfoUI* BuildTopPanel(SceneObject* top) {
   engine::Image* tag = ScreenKit::NewRecordTag("NewRecordTag", b, {70, -22}, {120, 45});
   tag->Object()->SetActive(false);
   panel->newRecordTag = tag->Object();
-  // the red-packet balance (UIRedBalance, with UIGetRedAnim) goes here, between the name and the
-  // settings button, in the red-packet edition
+  // The red-packet balance and the online reward's button, between the name and the settings
+  // button (shown in the red-packet edition only, GameUIManager::Init).
+  ui->redBalance = UIRedBalance::Build(b, 96, 22)->Object();
+  ui->onlineRedBtn = UIOnlineRedButton::Build(b, 222, 10)->Object();
   // Settings.
   engine::Button* settings = UiKit::MakeButton("SettingBtn", b, {300, 4}, {80, 80}, "art/game/btn_settings.svg", Color::FromRgb(0x6a5ae0), "OnSettingClick");
   settings->onClick.Add([panel] { panel->OnSettingClick(); });
@@ -184,7 +189,7 @@ GameUIManager* GameHud::Build(SceneObject* canvas) {
   auto* ui = hud->AddComponent<GameUIManager>();
   // 1. The top: player panel, level, score, target and the bar.
   SceneObject* top = EdgeBand("Top", safe, 1, 290);
-  ui->topUserInfoUI = BuildTopPanel(top);
+  ui->topUserInfoUI = BuildTopPanel(top, ui);
   BuildScoreRow(top, ui);
   // 2. The new-record banner over the board.
   BuildNewRecord(hud, ui);
@@ -211,6 +216,8 @@ GameUIManager* GameHud::Build(SceneObject* canvas) {
   ui->effReach = fx->AddComponent<engine::ParticleSystem>(engine::ParticlePresets::Sparkle(Palette::kGold));
   ui->effReach->MutableSettings().playOnAwake = false;
   ui->effReach->SetSortingOrder(20);
+  // 6. The won-amount animation over the whole display.
+  UIGetRedAnim::Build(hud);
   hud->SetActive(true);
   return ui;
 }

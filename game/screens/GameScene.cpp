@@ -20,6 +20,7 @@
 #include "game/play/TutorialManager.h"
 #include "framework/popup/PopupManager.h"
 #include "game/play/ColorSelector.h"
+#include "game/rewards/RedOffers.h"
 #include "game/screens/BeginPopup.h"
 #include "game/screens/GameOverPopup.h"
 #include "game/screens/GameUIManager.h"
@@ -97,6 +98,7 @@ void GameScene::Build() {
   gameManager->AddComponent<GroupPreview>();
   // 5. The news of the play flow reaches the display and the popups.
   Connect();
+  ConnectRewards();
 }
 
 void GameScene::Connect() {
@@ -134,6 +136,13 @@ void GameScene::Connect() {
   if (ui->colorSelector != nullptr) ui->colorSelector->onOpen.Add(ui, &GameUIManager::PlaceColorSelector);
   if (LevelSettlementUI* settlement = LevelSettlementUI::Instance(); settlement != nullptr && ui->scoreReach != nullptr)
     settlement->scoreReach = ui->scoreReach->Object();
+}
+
+void GameScene::ConnectRewards() {
+  if (GameField* field = GameField::Instance()) field->onFreshBoardEntered.Add([] { RedOffers::OfferLevelStart(); }, field);
+  if (TutorialManager* tutorial = TutorialManager::Instance())
+    tutorial->onFinishGuide.Add([tutorial] { RedOffers::OfferNewUser(tutorial); }, tutorial);
+  if (LevelManager* level = LevelManager::Instance()) level->onPopComment.Add([] { RedOffers::ShowComment(); }, level);
 }
 
 }  // namespace NimboBlocks

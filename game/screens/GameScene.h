@@ -23,6 +23,9 @@ class GameScene {
   // News upward: the play flow's and the board's events reach the head-up display and the
   // popups of the scene (called by Build once everything is made).
   static void Connect();
+  // The reward popups follow the play flow's news: a fresh board's entry, the tutorial's end,
+  // the review prompt between levels.
+  static void ConnectRewards();
 
   // The main camera of a scene: orthographic 6.4, the design area kept visible.
   static engine::Camera* MakeMainCamera(engine::Color background);

@@ -55,8 +55,8 @@ class GameUIManager : public NimboFramework::MonoSimpleSingleton<GameUIManager> 
   engine::Toggle* scoreReach = nullptr;
   engine::ParticleSystem* effReach = nullptr;
   std::vector<engine::SceneObject*> propSelect;  // 0: bomb, 1: brush
-  // the red-packet balance (UIRedBalance) and the online-reward button of the red-packet edition
-  // go here: redBalance, onlineRedBtn
+  // the red-packet balance (UIRedBalance) and the online-reward button (UIOnlineRedButton),
+  // shown in the red-packet edition only
   engine::SceneObject* redBalance = nullptr;
   engine::SceneObject* onlineRedBtn = nullptr;
 

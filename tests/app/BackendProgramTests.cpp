@@ -86,6 +86,10 @@ class BackendProgramTest : public ::testing::Test {
     fs::path config = shipped.parent_path() / settings["gameConfigFile"].get<std::string>();
     Json game = Read(config.string());
     game["levelConfigs"][0]["targetScore"] = 10;
+    // No reward popup over the board: this round is about the backend's records.
+    game["redConfig"]["startRedSwitch"] = false;
+    game["redConfig"]["levelRedSwitch"] = false;
+    game["openComment"] = false;
     Write(dir + "/server/game-config.json", game);
     settings["gameConfigFile"] = dir + "/server/game-config.json";
     Write(dir + "/server/settings.json", settings);

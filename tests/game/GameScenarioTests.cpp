@@ -105,6 +105,12 @@ class GameScenario : public ::testing::Test {
   void WriteConfig(int level1Target) {
     Json config = *engine::ParseJson(*ReadFile(settingsDir + "/GameConfigDefault.json"));
     config["version"] = "9.8.7";
+    // The cash rewards' popups and the review prompt are played in the reward tests; here they
+    // stay closed.
+    config["redConfig"]["nuserRedSwitch"] = false;
+    config["redConfig"]["startRedSwitch"] = false;
+    config["redConfig"]["levelRedSwitch"] = false;
+    config["openComment"] = false;
     config["levelConfigs"] = Json::array({
         {{"levelId", 1}, {"targetScore", level1Target}, {"maxColor", 3}, {"difficulty", 0.15}},
         {{"levelId", 2}, {"targetScore", 0}, {"maxColor", 1}, {"difficulty", 0}},

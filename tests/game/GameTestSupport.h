@@ -37,12 +37,12 @@ inline std::vector<std::string> BottomRows(const std::vector<std::vector<int>>& 
 
 class GameEngineTest : public ::testing::Test {
  protected:
-  // Opens everything; `step` is the manual clock's frame.
-  void OpenEngine(const char* folderName, double step = 1.0 / 60) {
+  // Opens everything; `step` is the manual clock's frame; `device` draws (Offscreen) or not.
+  void OpenEngine(const char* folderName, double step = 1.0 / 60, engine::DeviceKind device = engine::DeviceKind::Null) {
     engine::Time::Reset();
     std::string error;
     engine::EngineOptions opts;
-    opts.device = engine::DeviceKind::Null;
+    opts.device = device;
     opts.manualClock = true;
     opts.fixedStep = step;
     ASSERT_TRUE(engine::Engine::Instance().Init(opts, error)) << error;

@@ -174,6 +174,7 @@ class Screens : public gametest::GameEngineTest {
   // The game scene, built as the scene loader builds it, with the tutorial finished.
   void LoadGameScene() {
     UserDataManager::Instance().data.isFinishTutorial = true;
+    GameConfigManager::Instance().data.redConfig.startRedSwitch = false;  // no start reward popup here
     GameScene::Register();
     engine::SceneGraph::Instance().LoadSceneNow(GameScene::kBuildIndex);
   }

@@ -61,10 +61,15 @@ class SimAgainstGame : public ::testing::TestWithParam<MatchCase> {
     std::ifstream in(path);
     return *engine::ParseJson(std::string(std::istreambuf_iterator<char>(in), {}));
   }
-  // The shipped configuration with level 1's target, and the tutorial already finished.
+  // The shipped configuration with level 1's target, no reward popups, and the tutorial
+  // already finished.
   void WriteSettings(int target) {
     Json config = ReadJson(dir + "/settings/GameConfigDefault.json");
     config["levelConfigs"][0]["targetScore"] = target;
+    // No reward popup over the board: the taps and the score are compared, not the rewards.
+    config["redConfig"]["startRedSwitch"] = false;
+    config["redConfig"]["levelRedSwitch"] = false;
+    config["openComment"] = false;
     std::ofstream(dir + "/settings/GameConfigDefault.json") << config.dump(2);
     Json user = ReadJson(dir + "/settings/UserDataDefault.json");
     user["isFinishTutorial"] = true;
