@@ -307,13 +307,21 @@ bool HeadlessDriver::CmdTapObject(const Json& a, Json& r, std::string& err) {
 }
 
 bool HeadlessDriver::CmdKey(const Json& a, Json&, std::string& err) {
+  static const std::map<std::string, Key> kKeys = {
+      {"left", Key::Left},       {"right", Key::Right},     {"up", Key::Up},           {"down", Key::Down},
+      {"enter", Key::Confirm},   {"space", Key::Confirm},   {"1", Key::Number1},       {"2", Key::Number2},
+      {"3", Key::Number3},
+  };
   std::string key;
   if (!DriverArgs::Text(a, "key", key, err)) return false;
-  if (key != "back") {
-    err = "unknown key \"" + key + "\"; the driver knows \"back\"";
+  if (key == "back") {
+    Input::Instance().PushBackKey();
+  } else if (auto it = kKeys.find(key); it != kKeys.end()) {
+    Input::Instance().PushKey(it->second);
+  } else {
+    err = "unknown key \"" + key + "\"; the driver knows back, left, right, up, down, enter, space, 1, 2, 3";
     return false;
   }
-  Input::Instance().PushBackKey();
   Frames(1);
   return true;
 }

@@ -56,15 +56,30 @@ void GroupPreview::OnInput() {
   if (pointer.RaycastUI(move->position) == nullptr)
     if (engine::SceneObject* hit = pointer.RaycastWorld(move->position)) block = hit->GetComponent<Block>();
   // 4. Its group of two or more, or nothing.
-  std::vector<int> cells;
-  if (block != nullptr && block->IsOnBoard())
-    for (Block* b : GameField::Instance()->GroupOf(block))
-      if (b != nullptr) cells.push_back(b->index);
-  std::sort(cells.begin(), cells.end());
-  if (cells.size() < 2) cells.clear();
+  const std::vector<int> cells = CellsOf(block, false);
   if (cells == _cells) return;
   Clear();
   if (!cells.empty()) Show(cells, block->Object()->Position());
+}
+
+void GroupPreview::PointAt(int cell) {
+  GameField* field = GameField::Instance();
+  if (!Allowed() || field == nullptr) return;
+  Block* block = field->BlockAt(field->CellPosOf(cell));
+  const std::vector<int> cells = CellsOf(block, true);
+  if (cells == _cells) return;
+  Clear();
+  if (!cells.empty()) Show(cells, block->Object()->Position());
+}
+
+std::vector<int> GroupPreview::CellsOf(Block* block, bool lone) {
+  std::vector<int> cells;
+  if (block == nullptr || !block->IsOnBoard()) return cells;
+  for (Block* b : GameField::Instance()->GroupOf(block))
+    if (b != nullptr) cells.push_back(b->index);
+  std::sort(cells.begin(), cells.end());
+  if (cells.size() < 2) cells = lone ? std::vector<int>{block->index} : std::vector<int>{};
+  return cells;
 }
 
 void GroupPreview::Show(const std::vector<int>& cells, engine::Vec3 at) {
@@ -72,8 +87,9 @@ void GroupPreview::Show(const std::vector<int>& cells, engine::Vec3 at) {
   for (int cell : cells)
     if (Block* b = field->BlockAt(field->CellPosOf(cell))) b->SetMatchSelect(true);
   _cells = cells;
-  _points = GroupScore(static_cast<int>(cells.size()));
-  onShow.Raise(_points, at);
+  // A lone block (the keyboard cursor on it) scores nothing: outlined, no points.
+  _points = cells.size() >= 2 ? GroupScore(static_cast<int>(cells.size())) : 0;
+  if (_points > 0) onShow.Raise(_points, at);
 }
 
 void GroupPreview::Clear() {

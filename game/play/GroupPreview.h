@@ -5,6 +5,8 @@
 // no prop is selected and the tutorial is not guiding. A tap is untouched: a press clears the
 // preview and the block takes it as always.
 //
+// The keyboard cursor (KeyboardPlay) points the same way (PointAt).
+//
 // The preview follows the pointer's moves only (an engine hook right after input is read), and
 // changes what is drawn only when the group pointed at changes, so a still screen stays still.
 #include <vector>
@@ -14,6 +16,8 @@
 #include "engine/scene/Component.h"
 
 namespace NimboBlocks {
+
+class Block;
 
 class GroupPreview : public engine::Component {
  public:
@@ -26,13 +30,19 @@ class GroupPreview : public engine::Component {
   const std::vector<int>& Cells() const { return _cells; }
   int Points() const { return _points; }
 
+  // The keyboard cursor's cell: its group outlined (a lone block on its own) and its points.
+  void PointAt(int cell);
+  // A preview may show now: PLAYING on a settled board, no prop selected, no tutorial guiding.
+  static bool Allowed();
+
   void OnEnable() override;
   void OnDisable() override;
   std::string TypeName() const override { return "GroupPreview"; }
 
  private:
   void OnInput();
-  static bool Allowed();
+  // The cells of the group of `block` (ascending); a lone block only when `lone`.
+  static std::vector<int> CellsOf(Block* block, bool lone);
   void Show(const std::vector<int>& cells, engine::Vec3 at);
   void Clear();
 

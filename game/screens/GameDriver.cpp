@@ -18,6 +18,7 @@
 #include "game/data/UserDataManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/GroupPreview.h"
+#include "game/play/KeyboardPlay.h"
 #include "game/play/PlayHeadless.h"
 #include "game/rewards/RedManager.h"
 #include "game/screens/GameHud.h"
@@ -188,6 +189,8 @@ Json GameDriver::Dump() {
   GroupPreview* preview = GroupPreview::Instance();
   j["preview"] = {{"cells", preview != nullptr ? Json(preview->Cells()) : Json::array()},
                   {"points", preview != nullptr ? preview->Points() : 0}};
+  KeyboardPlay* keyboard = KeyboardPlay::Instance();
+  j["cursor"] = keyboard != nullptr && keyboard->HasCursor() ? Json::array({keyboard->Cursor().x, keyboard->Cursor().y}) : Json();
   j["popups"] = NimboFramework::PopupManager::Instance().OpenPopupNames();
   j["toasts"] = NimboFramework::GameTips::RecentTexts();
   const PlayHeadless::Stock stock = PlayHeadless::stock();

@@ -15,10 +15,10 @@
 // {"ok":false,"onTop":{"path":...,"handler":...}}. The dump section "game": status, propStatus,
 // level (the level on screen), nextLevel (the level the next start plays), score,
 // target, newBest, bestScore, bestLevel, isAllBlockReady, isMatching (a crush is running), board (rows from the top, colour
-// values, -1 for empty), groups, hint, preview (the group preview's cells and points), popups,
-// toasts (shown since the last dump), stock, useCounts, videoPropNum, gameDuration, tutorial,
-// colorSelector, version, red (totalCash and cashUnsent of the balance, startRedCd and
-// onlineRedCd in seconds, onlineRedCount today).
+// values, -1 for empty), groups, hint, preview (the group preview's cells and points), cursor
+// (the keyboard's cell, or null), popups, toasts (shown since the last dump), stock, useCounts,
+// videoPropNum, gameDuration, tutorial, colorSelector, version, red (totalCash and cashUnsent of
+// the balance, startRedCd and onlineRedCd in seconds, onlineRedCount today).
 #include "engine/json/JsonFwd.h"
 
 namespace engine {

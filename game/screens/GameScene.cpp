@@ -15,6 +15,7 @@
 #include "game/board/GameField.h"
 #include "game/play/GameManager.h"
 #include "game/play/GroupPreview.h"
+#include "game/play/KeyboardPlay.h"
 #include "game/play/LevelManager.h"
 #include "game/play/LevelSettlementUI.h"
 #include "game/play/TutorialManager.h"
@@ -96,6 +97,7 @@ void GameScene::Build() {
   SceneObject* gameManager = SceneObject::Create("GameManager");
   gameManager->AddComponent<GameManager>();
   gameManager->AddComponent<GroupPreview>();
+  gameManager->AddComponent<KeyboardPlay>();
   // 5. The news of the play flow reaches the display and the popups.
   Connect();
   ConnectRewards();

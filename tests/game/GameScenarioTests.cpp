@@ -13,7 +13,8 @@
 //   6. faults a player met: a record without one to beat, a video for a spent prop, a video
 //      closed early
 //   7. the driver claims only what happened: presses under a popup, the level on screen
-//   8. the group preview: pointing at a group outlines it and shows its points
+//   8. the group preview: pointing at a group outlines it and shows its points; the keyboard's
+//      cursor does the same, Enter crushes, 1 to 3 press the props
 //
 // Screenshots go to the test's folder; with NIMBO_SCREENSHOT_DIR set they are copied there.
 #include <gtest/gtest.h>
@@ -560,6 +561,45 @@ TEST_F(GameScenario, PointingAtAGroupOutlinesItAndShowsItsPointsAndATapStaysATap
   EXPECT_EQ(g["score"], 5 * largest * largest);
   EXPECT_EQ(g["preview"]["cells"], Json::array());
   EXPECT_EQ(ActiveCount(Scene(*p), "/Select"), 0);
+  Cmd(*p, {{"cmd", "quit"}});
+  EXPECT_EQ(p->Finish(), 0);
+}
+
+TEST_F(GameScenario, TheKeyboardCursorPointsLikeTheMouseAndEnterAndTheNumberKeysPressAsATapWould) {
+  WriteConfig(1500);
+  FinishTutorialByDefault();
+  auto p = Start(5);
+  Press(*p, "OnStartGameClick");
+  ASSERT_TRUE(WaitFor(*p, "game.isAllBlockReady", true));
+  // The first arrow shows the cursor at the centre; the arrows move it, held on the board.
+  Cmd(*p, {{"cmd", "key"}, {"key", "right"}});
+  Json g = Game(*p);
+  EXPECT_EQ(g["cursor"], Json::array({4, 4}));
+  for (int i = 0; i < 12; ++i) Cmd(*p, {{"cmd", "key"}, {"key", "right"}});
+  Cmd(*p, {{"cmd", "key"}, {"key", "up"}});
+  g = Game(*p);
+  EXPECT_EQ(g["cursor"], Json::array({7, 3}));
+  EXPECT_FALSE(g["preview"]["cells"].empty()) << "the cursor's block outlined";
+  const int cells = static_cast<int>(g["preview"]["cells"].size());
+  Shot(*p, "keyboard_cursor");
+  // Enter: the crush of the group under the cursor, as a tap.
+  Cmd(*p, {{"cmd", "key"}, {"key", "enter"}});
+  ASSERT_TRUE(Settled(*p));
+  g = Game(*p);
+  EXPECT_EQ(g["score"], cells >= 2 ? 5 * cells * cells : 0);
+  // 2: the bomb button, as a press; under the settings popup the keys press nothing.
+  Cmd(*p, {{"cmd", "key"}, {"key", "2"}});
+  EXPECT_EQ(Game(*p)["propStatus"], "BOMB");
+  Cmd(*p, {{"cmd", "key"}, {"key", "2"}});
+  EXPECT_EQ(Game(*p)["propStatus"], "NONE");
+  Press(*p, "OnSettingClick");
+  Wait(*p, 0.5);
+  Cmd(*p, {{"cmd", "key"}, {"key", "2"}});
+  Cmd(*p, {{"cmd", "key"}, {"key", "enter"}});
+  Cmd(*p, {{"cmd", "frames"}, {"n", 3}});
+  g = Game(*p);
+  EXPECT_EQ(g["propStatus"], "NONE");
+  EXPECT_EQ(g["popups"], Json::array({"SettingPopup"}));
   Cmd(*p, {{"cmd", "quit"}});
   EXPECT_EQ(p->Finish(), 0);
 }
