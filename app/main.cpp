@@ -7,6 +7,8 @@
 //      time service, then the scenes: build index 0 loads and, before its first frame, the
 //      game's start-up runs (AppInit::InitApp)
 //   5. run: the frame loop in a window, or the headless driver's script
+// In the browser the page is the window: the data folder is the page's persistent folder, the
+// page's JavaScript bridge answers the plugin calls, and the frame loop runs by animation frames.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,9 +16,15 @@
 
 #include "app/AppOptions.h"
 #include "app/AppScenes.h"
-#include "app/EmbeddedBackend.h"
 #include "backend/GwBackendStatus.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/WebPlugin.h"
+#include "backend/GwServerManager.h"
+#include "engine/store/BrowserStorage.h"
+#else
+#include "app/EmbeddedBackend.h"
 #include "app/standin/DesktopPlugin.h"
+#endif
 #include "engine/app/Engine.h"
 #include "engine/app/EngineServices.h"
 #include "engine/audio/AudioDevice.h"
@@ -54,9 +62,14 @@ int main(int argc, char** argv) {
   // 2. Folders and seed.
   if (!opt.assetsDir.empty()) engine::Assets::SetRoot(opt.assetsDir);
   if (!opt.settingsDir.empty()) engine::Assets::SetSettingsDir(opt.settingsDir);
+#ifdef __EMSCRIPTEN__
+  if (opt.dataDir.empty()) opt.dataDir = engine::BrowserStorage::kDataDir;
+#endif
   const std::string dataDir = engine::DataDir::Resolve(opt.dataDir);
   engine::SaveStore::Open(dataDir);
-  engine::TextureCache::SetDiskCacheDir(dataDir + "/cache/art");
+#ifndef __EMSCRIPTEN__
+  engine::TextureCache::SetDiskCacheDir(dataDir + "/cache/art");  // the browser keeps rasters in memory only
+#endif
   engine::Random::Global().Seed(opt.seed ? *opt.seed : engine::Random::SeedFromClock());
   if (opt.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
 
@@ -78,16 +91,25 @@ int main(int argc, char** argv) {
   // landed on the interface.
   engine::EventSystem::Instance().worldPressUnderUI = true;
   NimboFramework::PlatformManager::SetEditor(opt.editor);
+#ifdef __EMSCRIPTEN__
+  WebPlugin::Install();
+#else
   standin::StandInOptions plugin;
   plugin.platformDataFile = opt.platformData;
   plugin.dataDir = dataDir;
   standin::DesktopPlugin::Install(plugin);
+#endif
 
   // 4. The backend, the time service, the start scene, then the game's start-up before the first
   //    frame.
   if (!opt.sample) {
+#ifdef __EMSCRIPTEN__
+    // The backend is the one that served the page (gwnet-server --web), at the page's origin.
+    Gwnet::GwServerManager::UseAddress(WebPlugin::PageOrigin() + "/", false);
+#else
     if (!opt.backend) EmbeddedBackend::Start(dataDir);
     else EmbeddedBackend::Use(*opt.backend == "off" ? std::string() : *opt.backend, false);
+#endif
     engine::HeadlessDriver::Instance().AddDumpSection("backend", [] { return Gwnet::GwBackendStatus::Dump(); });
   }
   if (!opt.sample) NimboFramework::TimeManager::Initialize();
@@ -113,7 +135,9 @@ int main(int argc, char** argv) {
   if (!engine.QuitRequested()) engine.RequestQuit();
   if (!opt.headless) engine::AudioDevice::Instance().LeaveOpenAtExit();  // no wait for the mixing thread
   engine::UninstallEngineServices();
+#ifndef __EMSCRIPTEN__
   standin::DesktopPlugin::Uninstall();
+#endif
   engine.Shutdown();
   engine::SaveStore::CloseDefault();
   return code;

@@ -14,6 +14,9 @@ packages=(
   postgresql
   libsodium-dev libjs-chart.js chromium nodejs
 )
+# The browser build and its test: emcc, the libraries' sources (dpkg-dev, tcl for SQLite's
+# amalgamation), the font subsetter and Debian's Chromium (no browser download).
+packages+=(emscripten dpkg-dev tcl fonttools chromium)
 # The load figures compare the server with nginx under wrk; only that measurement needs them.
 if [ "${NIMBO_LOAD_TOOLS:-0}" = 1 ]; then
   packages+=(wrk nginx-light)
@@ -44,4 +47,13 @@ if [ ! -f "$console_tests/node_modules/playwright-core/package.json" ] ||
    [ "$console_tests/package-lock.json" -nt "$console_tests/node_modules/.package-lock.json" ]; then
   echo "installing the console tests' packages (npm ci)"
   (cd "$console_tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+fi
+
+# The browser test's driver (playwright-core, as pinned in tests/web/package-lock.json), which
+# drives the installed Chromium and downloads no browser.
+web_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+if [ ! -f "$web_tests/node_modules/playwright-core/package.json" ] ||
+   [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
+  echo "installing the browser test's driver (npm ci)"
+  (cd "$web_tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 fi

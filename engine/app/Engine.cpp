@@ -21,6 +21,12 @@
 #include "engine/scene/SceneGraph.h"
 #include "engine/util/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/store/BrowserStorage.h"
+#endif
+
 namespace engine {
 
 namespace {
@@ -28,10 +34,16 @@ double NowSeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
+#ifndef __EMSCRIPTEN__
 constexpr double kMaxIdleSleep = 0.5;  // wake at least this often to look at the window
+#endif
 
-// Milliseconds since the process started (exec included), from the kernel's start time.
+// Milliseconds since the process started (exec included), from the kernel's start time; in the
+// browser, since the page began to load.
 double ProcessAgeMs() {
+#ifdef __EMSCRIPTEN__
+  return emscripten_get_now();
+#endif
   FILE* f = std::fopen("/proc/self/stat", "r");
   if (!f) return -1;
   char buf[1024];
@@ -122,6 +134,9 @@ void Engine::SetPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
   SceneGraph::Instance().SendApplicationPause(paused);
+#ifdef __EMSCRIPTEN__
+  if (paused) BrowserStorage::Flush();  // what the pause saved reaches the browser's storage
+#endif
 }
 
 void Engine::RequestQuit() {
@@ -129,6 +144,9 @@ void Engine::RequestQuit() {
   SetPaused(true);
   SceneGraph::Instance().SendApplicationQuit();
   quit_ = true;
+#ifdef __EMSCRIPTEN__
+  BrowserStorage::Flush();
+#endif
 }
 
 void Engine::HandleAppEvents() {
@@ -225,6 +243,23 @@ bool Engine::DrawNow() {
   return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser calls one frame per animation frame; the page's own pacing replaces the sleeps.
+// Run never returns there: the page lives on after main.
+int Engine::Run() {
+  emscripten_set_main_loop_arg(
+      [](void* engine) {
+        auto* self = static_cast<Engine*>(engine);
+        if (self->quit_) {
+          emscripten_cancel_main_loop();
+          return;
+        }
+        self->RunFrame();
+      },
+      this, 0, 1);
+  return 0;
+}
+#else
 int Engine::Run() {
   const bool realClock = !options_.manualClock;
   while (!quit_) {
@@ -246,5 +281,7 @@ int Engine::Run() {
   }
   return 0;
 }
+
+#endif
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/json/Json.h"
@@ -174,8 +175,17 @@ void WriteJsonValue(Json& out, float value) {
     return;
   }
   char text[32];
+#if defined(__cpp_lib_to_chars)
   auto result = std::to_chars(text, text + sizeof text, value);
   *result.ptr = '\0';
+#else
+  // A library without floating-point to_chars (the browser build's): the fewest significant
+  // digits that read back as the same float.
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) break;
+  }
+#endif
   out = std::strtod(text, nullptr);
 }
 

@@ -11,7 +11,7 @@
 // answer was delivered by HttpClient::Poll(). A routine stopped while it waits cancels its request:
 // the awaiter lives in the routine's frame and cancels on destruction, and the state the callback
 // writes to is shared, so nothing touches freed memory.
-#include <coroutine>
+#include "engine/routine/Coroutine.h"
 #include <memory>
 #include <string>
 

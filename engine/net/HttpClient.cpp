@@ -26,16 +26,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' ||
@@ -191,12 +181,6 @@ void Conclude(Transfer& t, CURLcode result) {
 
 }  // namespace
 
-std::optional<std::string> HttpResponse::Header(std::string_view name) const {
-  for (const auto& [n, v] : headers) {
-    if (EqualsIgnoreCase(n, name)) return v;
-  }
-  return std::nullopt;
-}
 
 // ---- 3. the client ----------------------------------------------------------------------------
 
@@ -281,40 +265,6 @@ HttpRequestId HttpClient::Send(HttpRequest request, HttpCallback callback) {
   }
   m.running.emplace(id, std::move(t));
   return id;
-}
-
-HttpRequestId HttpClient::Post(const std::string& url, std::string body, HttpHeaders headers,
-                               double timeoutSeconds, HttpCallback callback) {
-  HttpRequest r;
-  r.method = "POST";
-  r.url = url;
-  r.body = std::move(body);
-  r.headers = std::move(headers);
-  r.timeoutSeconds = timeoutSeconds;
-  return Send(std::move(r), std::move(callback));
-}
-
-HttpRequestId HttpClient::Get(const std::string& url, double timeoutSeconds, HttpCallback callback) {
-  HttpRequest r;
-  r.url = url;
-  r.timeoutSeconds = timeoutSeconds;
-  r.maxRedirects = kGetRedirects;
-  return Send(std::move(r), std::move(callback));
-}
-
-HttpRequestId HttpClient::GetBytes(const std::string& url, double timeoutSeconds,
-                                   HttpCallback callback) {
-  return Get(url, timeoutSeconds, std::move(callback));
-}
-
-HttpRequestId HttpClient::DownloadImage(const std::string& url, double timeoutSeconds,
-                                        HttpCallback callback) {
-  HttpRequest r;
-  r.url = url;
-  r.timeoutSeconds = timeoutSeconds;
-  r.maxRedirects = kGetRedirects;
-  r.headers = {{"Accept", "image/*"}};
-  return Send(std::move(r), std::move(callback));
 }
 
 bool HttpClient::Cancel(HttpRequestId id) {

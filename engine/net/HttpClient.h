@@ -119,6 +119,12 @@ class HttpClient {
   static constexpr int kGetRedirects = 5;
   static constexpr int kMaxHostConnections = 4;
 
+#ifdef __EMSCRIPTEN__
+  // The browser build: the page's answer to one fetch, queued for the next Poll().
+  void Deliver(HttpRequestId id, int status, std::string body, const char* headersJson, const char* contentType,
+               int errorKind, const char* error);
+#endif
+
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 

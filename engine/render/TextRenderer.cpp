@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fcntl.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Assets.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -30,13 +33,18 @@ namespace {
 
 // ---- font discovery ----------------------------------------------------------------------
 
-constexpr const char* kFamily = "WenQuanYi Micro Hei";
-constexpr const char* kKnownFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-
 struct FontFile {
   std::string path;
   int index = 0;
 };
+
+#ifdef __EMSCRIPTEN__
+// The browser build carries its own font: the CJK font reduced to the game's characters and a
+// common set, packed with the assets (fonts/NimboCJK.ttf).
+FontFile FindCjkFont() { return {Assets::Path("fonts/NimboCJK.ttf"), 0}; }
+#else
+constexpr const char* kFamily = "WenQuanYi Micro Hei";
+constexpr const char* kKnownFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
 bool FileReadable(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -73,6 +81,7 @@ FontFile FindCjkFont() {
   }
   return found;
 }
+#endif
 
 // ---- the renderer's state ----------------------------------------------------------------
 

@@ -105,7 +105,7 @@ std::string DiskCacheFile(const std::string& path, int w, int h) {
   auto mtime = std::filesystem::last_write_time(path, ec);
   if (ec) return {};
   std::string key = path + "|" + std::to_string(size) + "|" +
-                    std::to_string(mtime.time_since_epoch().count()) + "|" + std::to_string(w) + "x" + std::to_string(h);
+                    std::to_string(static_cast<long long>(mtime.time_since_epoch().count())) + "|" + std::to_string(w) + "x" + std::to_string(h);
   return DiskCacheDir() + "/" + Md5Hex(key) + ".rgba";
 }
 

@@ -13,7 +13,7 @@
 //
 // A routine belongs to a component; it is stopped when the component's scene object is
 // deactivated or destroyed. Any other awaitable can suspend through RoutineScheduler::SuspendUntil.
-#include <coroutine>
+#include "engine/routine/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <string>

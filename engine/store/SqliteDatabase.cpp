@@ -108,9 +108,16 @@ bool SqliteDatabase::Connect(const std::string& path, std::string& error, int& c
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 1000);
   // 2. Journal and durability; the first read of the file shows whether it is a database at all.
+  // The browser's file system has no shared memory for a write-ahead log: there the rollback
+  // journal keeps a write whole, and the folder reaches the browser's storage after the commit.
+#ifdef __EMSCRIPTEN__
+  constexpr const char* kJournal = "delete";
+#else
+  constexpr const char* kJournal = "wal";
+#endif
   std::string mode;
-  if (Exec(db_, "PRAGMA journal_mode=WAL", &mode) != SQLITE_OK) return fail();
-  if (path != ":memory:" && mode != "wal") LogWarn("save database '" + path + "' runs without WAL (mode " + mode + ")");
+  if (Exec(db_, (std::string("PRAGMA journal_mode=") + kJournal).c_str(), &mode) != SQLITE_OK) return fail();
+  if (path != ":memory:" && mode != kJournal) LogWarn("save database '" + path + "' runs without " + kJournal + " journal (mode " + mode + ")");
   if (Exec(db_, "PRAGMA synchronous=NORMAL") != SQLITE_OK) return fail();
   // 3. Damage inside an otherwise valid file.
   std::string check;

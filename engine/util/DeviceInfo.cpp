@@ -1,6 +1,8 @@
 #include "engine/util/DeviceInfo.h"
 
+#ifndef __EMSCRIPTEN__
 #include <openssl/rand.h>
+#endif
 
 #include <cctype>
 #include <cstdlib>
@@ -47,7 +49,11 @@ bool IsValidId(const std::string& id) {
 
 std::string RandomHexId() {
   unsigned char bytes[16];
+#ifdef __EMSCRIPTEN__
+  {  // the browser's random source stands behind std::random_device there
+#else
   if (RAND_bytes(bytes, sizeof bytes) != 1) {
+#endif
     std::random_device device;  // the crypto library's generator is unavailable; this still varies
     for (auto& b : bytes) b = static_cast<unsigned char>(device());
   }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/app/Engine.h"
 #include "engine/json/Json.h"
@@ -211,7 +212,18 @@ void PlatformManager::OnWithdrawSuccess(const std::string& text) {
   const std::string_view number = Trimmed(text);
   float amount = 0;
   const char* end = number.data() + number.size();
+#if defined(__cpp_lib_to_chars)
   const auto [stop, error] = std::from_chars(number.data(), end, amount, std::chars_format::fixed);
+#else
+  // A library without floating-point from_chars (the browser build's): strtof on the digits and
+  // one point alone, so that exponents, hex and "inf" are refused as from_chars refuses them.
+  const std::string digits(number);
+  const bool plain = digits.find_first_not_of("+-.0123456789") == std::string::npos;
+  char* parsed = nullptr;
+  amount = plain ? std::strtof(digits.c_str(), &parsed) : 0;
+  const char* stop = plain && parsed ? number.data() + (parsed - digits.c_str()) : number.data();
+  const std::errc error = plain && parsed != digits.c_str() ? std::errc() : std::errc::invalid_argument;
+#endif
   if (number.empty() || error != std::errc() || stop != end || !std::isfinite(amount)) {
     constexpr size_t kShown = 40;
     const std::string shown = text.size() > kShown ? text.substr(0, kShown) + "..." : text;

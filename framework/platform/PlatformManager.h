@@ -39,7 +39,10 @@ class PlatformManager : public AutoSingleton<PlatformManager> {
   static void SetEditor(bool editor) { isEditor_ = editor; }
   // A native plugin answers the bridge (the phone's, or the desktop stand-in).
   static bool IsMobile();
-  static bool IsFbIg() { return false; }
+  // Running on the HTML5 games platform: true in the browser build, false elsewhere (tests may
+  // set it to drive the Instant Games adapter against a recording plugin).
+  static bool IsFbIg() { return isFbIg_; }
+  static void SetFbIg(bool fbIg) { isFbIg_ = fbIg; }
   // The live instance, without making one (nullptr before the first Instance() and after the
   // end of the run).
   static PlatformManager* Existing();
@@ -88,6 +91,11 @@ class PlatformManager : public AutoSingleton<PlatformManager> {
   bool TakeData(const std::string& text, const char* from);
 
   static inline bool isEditor_ = false;
+#ifdef __EMSCRIPTEN__
+  static inline bool isFbIg_ = true;
+#else
+  static inline bool isFbIg_ = false;
+#endif
 
   std::unique_ptr<PlatformHelperBase> _helper;
   std::unique_ptr<engine::Json> _data;  // the cached platform data object; none until first read

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "BackendRoutes.h"
+#include "PageOrigins.h"
+#include "WebPageRoutes.h"
 #include "GameBackend.h"
 #include "HttpServer.h"
 #include "InfoActions.h"
@@ -92,7 +94,12 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const Options& options, st
     // 3. the front, bound before this returns so the port is known
     parts->backend = std::make_unique<GameBackend>(*parts->db, parts->settings, options.clockShiftSeconds);
     HttpRoutes routes;
-    AddBackendRoutes(routes, *parts->backend, *parts->db);
+    AddBackendRoutes(routes, *parts->backend, *parts->db, PageOrigins(options.allowedOrigins));
+    std::string problem;
+    if (!options.webDir.empty() && !AddWebPageRoutes(routes, options.webDir, problem)) {
+      if (error) *error = problem;
+      return nullptr;
+    }
     parts->http = std::make_unique<HttpServer>(std::move(routes), LimitsOf(parts->settings), options.threads,
                                                options.workers);
     parts->port = parts->http->Bind(options.host, options.port);

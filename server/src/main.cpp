@@ -55,6 +55,8 @@ struct Options {
   size_t dbPool = 0;  // 0: one per thread on SQLite, 16 on PostgreSQL
   int64_t clockShift = 0;
   std::optional<int64_t> status;
+  std::string web;                       // --web DIR: the browser build served beside the backend
+  std::vector<std::string> allowOrigins;  // --allow-origin ORIGIN, repeatable
   std::vector<std::string> words;  // the command and its arguments
 };
 
@@ -71,6 +73,7 @@ int Usage(const std::string& problem) {
   std::cerr << "gwnet-server: " << problem << "\n"
             << "usage: gwnet-server [--listen HOST:PORT] [--db sqlite:PATH|postgresql://...] [--settings FILE]\n"
             << "                    [--threads N] [--workers N] [--db-pool N] [--clock-shift SECONDS]\n"
+            << "                    [--web DIR] [--allow-origin SCHEME://HOST[:PORT]]...\n"
             << "       gwnet-server orders list [--status N]\n"
             << "       gwnet-server orders approve|reject|paying|paid|failed|norealname ORDERID\n"
             << "       gwnet-server orders history ORDERID\n"
@@ -104,7 +107,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& problem)
       problem = word + " needs a whole number";
       return std::nullopt;
     };
-    if (word == "--listen" || word == "--db" || word == "--settings" || word == "--console-listen") {
+    if (word == "--web" || word == "--allow-origin") {
+      auto text = value();
+      if (!text) {
+        return std::nullopt;
+      }
+      if (word == "--web") options.web = *text;
+      else options.allowOrigins.push_back(*text);
+    } else if (word == "--listen" || word == "--db" || word == "--settings" || word == "--console-listen") {
       auto text = value();
       if (!text) return std::nullopt;
       (word == "--listen" ? options.listen : word == "--db" ? options.db
@@ -152,6 +162,8 @@ int Serve(const Options& options) {
   serverOptions.dbPool = options.dbPool;
   serverOptions.clockShiftSeconds = options.clockShift;
   serverOptions.consoleListen = options.consoleListen;
+  serverOptions.webDir = options.web;
+  serverOptions.allowedOrigins = options.allowOrigins;
   std::string error;
   auto server = EmbeddedServer::Start(serverOptions, &error);
   if (!server) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace gwnet {
 
@@ -28,6 +29,8 @@ public:
     size_t dbPool = 0;                // store connections; 0: one per thread on SQLite, 16 on PostgreSQL
     int64_t clockShiftSeconds = 0;    // moves the server's clock, to try day and week changes
     std::string consoleListen;        // HOST:PORT of the operator console; empty: the settings' own
+    std::string webDir;               // a folder served beside the backend (the browser build); "" for none
+    std::vector<std::string> allowedOrigins;  // page origins that may call the backend from elsewhere
   };
 
   // Loads the settings, opens the store, binds and starts serving. Takes a few milliseconds
