@@ -73,9 +73,9 @@ void KeyboardPlay::PressIfOnTop(engine::SceneObject* target, bool worldTarget) {
   } else if (events.UIPressTargetAt(*p) != target) {
     return;
   }
-  // The press and its release now, through the pointer's route.
-  events.HandlePointer({engine::PointerPhase::Down, *p});
-  events.HandlePointer({engine::PointerPhase::Up, *p});
+  // The press and its release in the next frame, through the pointer's route (the pointer is
+  // then where it presses, as the block's over-the-interface test reads it).
+  events.ClickAt(*p);
 }
 
 }  // namespace NimboBlocks

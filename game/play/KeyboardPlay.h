@@ -3,7 +3,8 @@
 // starts at the centre on the first arrow); the cursor points the way the mouse does
 // (GroupPreview::PointAt: its group outlined with its points, a lone block outlined alone).
 // Enter or Space presses the block under the cursor, and 1 to 3 the refresh, bomb and brush
-// buttons, each through the pointer's own path at the element's screen point, and only when the
+// buttons, each through the pointer's own path at the element's screen point (in the next
+// frame), and only when the
 // element itself would take that press (a popup on top takes nothing from the keyboard). Escape
 // is the back key (the engine's).
 #include "engine/scene/Component.h"

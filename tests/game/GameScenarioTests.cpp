@@ -584,13 +584,16 @@ TEST_F(GameScenario, TheKeyboardCursorPointsLikeTheMouseAndEnterAndTheNumberKeys
   Shot(*p, "keyboard_cursor");
   // Enter: the crush of the group under the cursor, as a tap.
   Cmd(*p, {{"cmd", "key"}, {"key", "enter"}});
+  Cmd(*p, {{"cmd", "frames"}, {"n", 2}});  // the press goes through the pointer in the next frame
   ASSERT_TRUE(Settled(*p));
   g = Game(*p);
   EXPECT_EQ(g["score"], cells >= 2 ? 5 * cells * cells : 0);
   // 2: the bomb button, as a press; under the settings popup the keys press nothing.
   Cmd(*p, {{"cmd", "key"}, {"key", "2"}});
+  Cmd(*p, {{"cmd", "frames"}, {"n", 2}});
   EXPECT_EQ(Game(*p)["propStatus"], "BOMB");
   Cmd(*p, {{"cmd", "key"}, {"key", "2"}});
+  Cmd(*p, {{"cmd", "frames"}, {"n", 2}});
   EXPECT_EQ(Game(*p)["propStatus"], "NONE");
   Press(*p, "OnSettingClick");
   Wait(*p, 0.5);
