@@ -133,23 +133,29 @@ void WithdrawPopup::OnClickRule() { NimboFramework::PopupManager::Instance().Sho
 
 void WithdrawPopup::OnClickRecord() { NimboFramework::PopupManager::Instance().Show<WithdrawRecordPopup>(); }
 
-namespace {
-
-void BuildWithdrawPopup(engine::SceneObject& root) {
+engine::SceneObject* WithdrawPopup::BuildTallPanel(engine::SceneObject& root, NimboFramework::PopupBase* popup,
+                                                  const std::string& title) {
   engine::RectTransform::Of(&root);
   root.AddComponent<engine::CanvasGroup>();
-  auto* popup = root.AddComponent<WithdrawPopup>();
   engine::UiKit::Panel("Shade", &root, {0, 0}, {1400, 2400}, engine::Color(0.04f, 0.03f, 0.16f, 0.58f));
-  engine::Image* panel = engine::UiKit::Picture("Body", &root, {0, -10}, {640, 1040}, "art/popups/panel_tall.svg", Palette::kCream);
-  engine::SceneObject* body = panel->Object();
-  engine::Text* title = engine::UiKit::Label("Title", body, {0, 468}, {380, 80}, "提现", 44, engine::Color::White());
-  engine::TextStyle style = title->Style();
+  engine::SceneObject* body =
+      engine::UiKit::Picture("Body", &root, {0, -10}, {640, 1040}, "art/popups/panel_tall.svg", Palette::kCream)->Object();
+  engine::Text* label = engine::UiKit::Label("Title", body, {0, 468}, {380, 80}, title, 44, engine::Color::White());
+  engine::TextStyle style = label->Style();
   style.bold = true;
   style.outline = 2;
   style.outlineColor = engine::Color::FromRgb(0x8e1a4a);
-  title->SetStyle(style);
-  engine::Button* close = engine::UiKit::MakeButton("CloseBtn", body, {282, 468}, {64, 64}, "art/ui/btn_close.svg", engine::Color::FromRgb(0xe8407a), "ClickClose");
-  close->onClick.Add([popup] { popup->ClickClose(); });
+  label->SetStyle(style);
+  engine::UiKit::MakeButton("CloseBtn", body, {282, 468}, {64, 64}, "art/ui/btn_close.svg", engine::Color::FromRgb(0xe8407a),
+                            "ClickClose", {}, [popup] { popup->ClickClose(); });
+  return body;
+}
+
+namespace {
+
+void BuildWithdrawPopup(engine::SceneObject& root) {
+  auto* popup = root.AddComponent<WithdrawPopup>();
+  engine::SceneObject* body = WithdrawPopup::BuildTallPanel(root, popup, "提现");
   // The balance card, with the identity (or the login) under it.
   engine::Image* card = engine::UiKit::Picture("BalanceCard", body, {0, 300}, {560, 200}, "art/popups/balance_card.svg",
                                            engine::Color::FromRgb(0xd8262e));
@@ -159,7 +165,7 @@ void BuildWithdrawPopup(engine::SceneObject& root) {
   popup->amountLabel = engine::UiKit::Label("AmountLabel", card->Object(), {-90, -20}, {340, 80}, " 0元", 60, engine::Color::FromRgb(0xffd23f));
   popup->amountLabel->SetAlignment(engine::TextAlign::Left);
   popup->amountLabel->SetWrap(false);
-  style = popup->amountLabel->Style();
+  engine::TextStyle style = popup->amountLabel->Style();
   style.bold = true;
   popup->amountLabel->SetStyle(style);
   engine::SceneObject* info = engine::UiKit::Element("UserInfoRoot", body, {0, 158}, {560, 70});

@@ -50,6 +50,11 @@ class WithdrawPopup : public NimboFramework::PopupBase {
 
   const std::vector<UIWithdrawItem*>& Items() const { return _items; }
 
+  // The tall panel the withdrawal and history popups share, on a popup template's root: the
+  // dim backdrop, the panel with `title` in its ribbon and the close button; returns the panel.
+  static engine::SceneObject* BuildTallPanel(engine::SceneObject& root, NimboFramework::PopupBase* popup,
+                                             const std::string& title);
+
  protected:
   void OnEnableProc() override;
   void OnDisableProc() override;

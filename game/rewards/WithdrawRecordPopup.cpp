@@ -19,6 +19,7 @@
 #include "framework/res/ResManager.h"
 #include "framework/res/TemplateRegistration.h"
 #include "game/rewards/UIWithdrawRecordItem.h"
+#include "game/rewards/WithdrawPopup.h"
 #include "game/play/Palette.h"
 
 namespace NimboBlocks {
@@ -76,20 +77,8 @@ engine::Text* HeaderLine(engine::SceneObject* body, float y, const char* title, 
 }
 
 void BuildWithdrawRecordPopup(engine::SceneObject& root) {
-  engine::RectTransform::Of(&root);
-  root.AddComponent<engine::CanvasGroup>();
   auto* popup = root.AddComponent<WithdrawRecordPopup>();
-  engine::UiKit::Panel("Shade", &root, {0, 0}, {1400, 2400}, engine::Color(0.04f, 0.03f, 0.16f, 0.58f));
-  engine::SceneObject* body =
-      engine::UiKit::Picture("Body", &root, {0, -10}, {640, 1040}, "art/popups/panel_tall.svg", Palette::kCream)->Object();
-  engine::Text* title = engine::UiKit::Label("Title", body, {0, 468}, {380, 80}, "提现记录", 44, engine::Color::White());
-  engine::TextStyle style = title->Style();
-  style.bold = true;
-  style.outline = 2;
-  style.outlineColor = engine::Color::FromRgb(0x8e1a4a);
-  title->SetStyle(style);
-  engine::Button* close = engine::UiKit::MakeButton("CloseBtn", body, {282, 468}, {64, 64}, "art/ui/btn_close.svg", engine::Color::FromRgb(0xe8407a), "ClickClose");
-  close->onClick.Add([popup] { popup->ClickClose(); });
+  engine::SceneObject* body = WithdrawPopup::BuildTallPanel(root, popup, "提现记录");
   popup->nicknameLabel = HeaderLine(body, 380, "昵称", "NicknameLabel");
   popup->pidLabel = HeaderLine(body, 336, "设备号", "PidLabel");
   popup->playerIdLabel = HeaderLine(body, 292, "玩家ID", "PlayerIdLabel");

@@ -110,6 +110,7 @@ async function main() {
   const downloads = {};
   page.on('response', async r => {
     const name = new URL(r.url()).pathname.split('/').pop();
+    if (r.request().method() !== 'GET') return;  // the game's own posts to the backend
     if (/\.(wasm|data|js|html)$/.test(name) || name === '') downloads[name || 'index.html'] = r;
   });
   try {
