@@ -36,7 +36,10 @@ class Game:
         return answer
 
     def game(self):
-        return self.send(cmd="dump")["dump"]
+        return self.send(cmd="dump", section="game")["dump"]
+
+    def standin(self):
+        return self.send(cmd="dump", section="standin")["dump"]
 
     def wait_for(self, path, equals, timeout=60):
         return self.send(cmd="waitUntil", path=path, equals=equals, timeout=timeout)
@@ -94,12 +97,18 @@ def main():
         taps = 0
         for _ in range(games):
             taps += play_one(g)
-            g.wait_for("game.popups", ["GameOverPopup"])
+            popups = []
+            while not popups:  # the level-end countdown, then its popup
+                g.send(cmd="wait", seconds=0.5)
+                popups = g.game()["game"]["popups"]
+            # A game over restarts the level; a configuration from the backend may have made the
+            # level passable, and then the next one begins.
+            handler = "OnClickContinueBtn" if popups == ["LevelCompletePopup"] else "OnRestartClick"
             g.send(cmd="wait", seconds=3.0)  # the count-up
-            if g.game().get("standin", {}).get("overlays"):
+            if g.standin()["standin"].get("overlays"):
                 g.send(cmd="closeOverlay")
                 g.send(cmd="wait", seconds=0.3)
-            g.send(cmd="tapButton", handler="OnRestartClick")
+            g.send(cmd="tapButton", handler=handler)
             g.wait_for("game.isAllBlockReady", True)
         wall = time.monotonic() - start_wall
         game_time = g.game()["realTime"] - start_game_time

@@ -371,9 +371,23 @@ bool HeadlessDriver::CmdScreenshot(const Json& a, Json& r, std::string& err) {
   return true;
 }
 
-bool HeadlessDriver::CmdDump(const Json&, Json& r, std::string&) {
-  r["dump"] = Dump();
-  return true;
+bool HeadlessDriver::CmdDump(const Json& a, Json& r, std::string& err) {
+  // A named section alone ("game", "standin", ...) costs a script much less than the whole dump,
+  // which places every object on the screen.
+  std::string section;
+  if (!DriverArgs::Text(a, "section", section, err, false)) return false;
+  if (section.empty()) {
+    r["dump"] = Dump();
+    return true;
+  }
+  for (auto& [name, fn] : impl_->sections)
+    if (name == section) {
+      r["dump"] = Json{{"frame", Time::frameCount()}, {"realTime", std::round(Time::unscaledTime() * 1000) / 1000},
+                       {name, fn()}};
+      return true;
+    }
+  err = "no dump section \"" + section + "\"";
+  return false;
 }
 
 void HeadlessDriver::Press(Vec2 p) {

@@ -65,7 +65,10 @@ RoutineHandle Component::DelayCall(float seconds, std::function<void()> fn, bool
 
 void Component::SetUpdateEnabled(bool on) {
   wantsUpdate_ = on;
-  if (on && object_) SceneGraph::Instance().ComponentEnabled(this);
+  if (on && object_) {
+    SceneGraph::Instance().updating_.emplace(object_->id_, object_);
+    SceneGraph::Instance().ComponentEnabled(this);
+  }
 }
 
 }  // namespace engine

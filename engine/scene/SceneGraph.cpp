@@ -60,6 +60,7 @@ void SceneGraph::DestroyNow(SceneObject* o) {
   }
   std::erase_if(pendingStart_, [o](Component* c) { return c->object_ == o; });
   std::erase(pendingDestroy_, o);
+  updating_.erase(o->id_);
   ObjectDestroyed.Raise(o);
   // 3. Out of the tree; the memory goes at the end of the frame (a running hook may still use it).
   Unlink(o);
@@ -124,15 +125,41 @@ void SceneGraph::ForEachComponent(Want want, Fn fn) {
   }
 }
 
+// Calls `fn` on every component that asks for updates, has started and is active, object by
+// object in creation order, as ForEachComponent would, but visiting only the objects that asked.
+// Objects made during the pass wait for the next one; an object whose components no longer ask
+// leaves the list.
+template <class Fn>
+void SceneGraph::ForEachUpdating(Fn fn) {
+  if (updating_.empty()) return;
+  const uint64_t last = nextId_ - 1;
+  uint64_t next = 0;
+  for (;;) {
+    auto it = updating_.lower_bound(next);
+    if (it == updating_.end() || it->first > last) return;
+    const uint64_t id = it->first;
+    SceneObject* o = it->second;
+    next = id + 1;
+    if (o->destroyRequested_) continue;
+    bool asks = false;
+    for (size_t k = 0; k < o->components_.size(); ++k) {
+      Component* c = o->components_[k].get();
+      if (c->destroyed_ || !c->wantsUpdate_) continue;
+      asks = true;
+      if (c->started_ && c->IsActiveAndEnabled()) fn(c);
+      if (o->destroyRequested_ && !updating_.contains(id)) break;  // destroyed by the call
+    }
+    if (!asks) updating_.erase(id);
+  }
+}
+
 void SceneGraph::RunUpdates() {
   RunStarts();
-  ForEachComponent([](Component* c) { return c->wantsUpdate_ && c->started_ && c->IsActiveAndEnabled(); },
-                   [](Component* c) { c->Update(); });
+  ForEachUpdating([](Component* c) { c->Update(); });
 }
 
 void SceneGraph::RunLateUpdates() {
-  ForEachComponent([](Component* c) { return c->wantsUpdate_ && c->started_ && c->IsActiveAndEnabled(); },
-                   [](Component* c) { c->LateUpdate(); });
+  ForEachUpdating([](Component* c) { c->LateUpdate(); });
 }
 
 bool SceneGraph::StartWanted() const {
@@ -144,8 +171,8 @@ std::string SceneGraph::UpdateWanter() const {
   if (StartWanted()) return "start";
   if (!pendingDestroy_.empty()) return "destroy";
   if (pendingLoad_.IsValid() || !loads_.empty()) return "load";
-  for (auto& o : objects_) {
-    if (!o || o->destroyRequested_) continue;
+  for (auto& [id, o] : updating_) {
+    if (o->destroyRequested_) continue;
     for (auto& c : o->components_)
       if (c->wantsUpdate_ && c->IsActiveAndEnabled()) return "update " + o->Path();
   }
@@ -154,8 +181,8 @@ std::string SceneGraph::UpdateWanter() const {
 
 bool SceneGraph::AnyUpdateWanted() const {
   if (StartWanted() || !pendingDestroy_.empty() || pendingLoad_.IsValid() || !loads_.empty()) return true;
-  for (auto& o : objects_) {
-    if (!o || o->destroyRequested_) continue;
+  for (auto& [id, o] : updating_) {
+    if (o->destroyRequested_) continue;
     for (auto& c : o->components_)
       if (c->wantsUpdate_ && c->IsActiveAndEnabled()) return true;
   }
@@ -287,6 +314,7 @@ void SceneGraph::Reset() {
   for (SceneObject* r : roots) DestroyNow(r);
   objects_.clear();
   graveyard_.clear();
+  updating_.clear();
   pendingStart_.clear();
   pendingDestroy_.clear();
   scenes_.clear();

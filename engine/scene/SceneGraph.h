@@ -6,6 +6,7 @@
 // A background load reports progress over a few frames and holds activation while
 // `allowSceneActivation` is false (progress stops at 0.9, as engines usually report it).
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,8 @@ class SceneGraph {
   void ComponentEnabled(Component* c);
   template <class Want, class Fn>
   void ForEachComponent(Want want, Fn fn);
+  template <class Fn>
+  void ForEachUpdating(Fn fn);
 
   struct Scene {
     SceneInfo info;
@@ -94,6 +97,10 @@ class SceneGraph {
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order; null once destroyed
   std::vector<std::unique_ptr<SceneObject>> graveyard_;  // freed at the end of the frame
   std::vector<SceneObject*> roots_;
+  // The live objects with a component that asked for updates, by id (creation order); an object
+  // leaves when none of its components asks any more or when it is destroyed. The update passes
+  // and the loop's "is a frame needed" look only here, not at every object.
+  std::map<uint64_t, SceneObject*> updating_;
   bool StartWanted() const;
   std::vector<Component*> pendingStart_;
   std::vector<SceneObject*> pendingDestroy_;

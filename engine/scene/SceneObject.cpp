@@ -254,6 +254,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
   components_.push_back(std::move(c));
+  if (raw->wantsUpdate_) SceneGraph::Instance().updating_.emplace(id_, this);  // asked before it was added
   if (ActiveInHierarchy() && !destroyRequested_) {
     raw->awoken_ = true;
     raw->Awake();

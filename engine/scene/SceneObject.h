@@ -24,6 +24,8 @@
 
 namespace engine {
 
+struct UiParts;
+
 class SceneObject {
  public:
   // ---- creation and destruction ----
@@ -118,6 +120,7 @@ class SceneObject {
  private:
   friend class SceneGraph;
   friend class Component;
+  friend struct UiParts;
   SceneObject() = default;
   void Attach(std::unique_ptr<Component> c);
   void PropagateActive(bool nowActive);  // runs the enable/disable hooks of this subtree
@@ -141,6 +144,9 @@ class SceneObject {
   mutable WorldCache world_;
   static inline uint64_t transformEpoch_ = 1;
   const WorldCache& World() const;
+  // The interface parts found on this object (kept by UiParts, which owns them; cleared when the
+  // object is destroyed), so that finding them is one load instead of a table look-up.
+  mutable UiParts* uiParts_ = nullptr;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool keep_ = false;

@@ -183,7 +183,7 @@ const Camera* Canvas::DrawingCamera() const {
 
 float Canvas::ScaleFactor() const {
   const Canvas* root = RootCanvas();
-  auto* scaler = root->Object()->GetComponent<CanvasScaler>();  // once per query, on the root only
+  auto* scaler = UiParts::Of(root->Object()).scaler;  // on the root only
   float f = scaler && scaler->Enabled() ? scaler->ScaleFactor() : 1.f;
   return f > 0 ? f : 1.f;
 }

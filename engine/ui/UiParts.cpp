@@ -1,11 +1,13 @@
 #include "engine/ui/UiParts.h"
 
+#include <memory>
 #include <unordered_map>
 
 #include "engine/scene/SceneGraph.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/LayoutGroup.h"
@@ -18,12 +20,13 @@ namespace engine {
 
 namespace {
 
-std::unordered_map<const SceneObject*, UiParts>& Table() {
-  static std::unordered_map<const SceneObject*, UiParts> table;
+// The owner of every object's parts; the object keeps a pointer to its own entry.
+std::unordered_map<const SceneObject*, std::unique_ptr<UiParts>>& Table() {
+  static std::unordered_map<const SceneObject*, std::unique_ptr<UiParts>> table;
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
-    SceneGraph::Instance().ObjectDestroyed.Add([](SceneObject* o) { Table().erase(o); }, &table);
+    SceneGraph::Instance().ObjectDestroyed.Add([](SceneObject* o) { UiParts::Forget(o); }, &table);
   }
   return table;
 }
@@ -36,10 +39,21 @@ void Take(T*& slot, Component* c) {
 
 }  // namespace
 
+void UiParts::Forget(SceneObject* object) {
+  object->uiParts_ = nullptr;
+  Table().erase(object);
+}
+
 const UiParts& UiParts::Of(const SceneObject* object) {
   static const UiParts none;
   if (object->IsDestroyed()) return none;  // its entry went with it; make no new one
-  UiParts& p = Table()[object];
+  UiParts* slot = object->uiParts_;
+  if (slot == nullptr) {
+    std::unique_ptr<UiParts>& owned = Table()[object];
+    if (!owned) owned = std::make_unique<UiParts>();
+    slot = object->uiParts_ = owned.get();
+  }
+  UiParts& p = *slot;
   const auto& comps = object->Components();
   if (p.seen_ == comps.size()) return p;
   p = UiParts{};
@@ -52,6 +66,7 @@ const UiParts& UiParts::Of(const SceneObject* object) {
     Take(p.mask, c);
     Take(p.layout, c);
     Take(p.raycaster, c);
+    Take(p.scaler, c);
     if (auto* g = dynamic_cast<Graphic*>(c)) p.graphics.push_back(g);
     if (auto* h = dynamic_cast<PointerHandler*>(c)) p.handlers.push_back({c, h});
   }

@@ -10,6 +10,7 @@ namespace engine {
 
 class Canvas;
 class CanvasGroup;
+class CanvasScaler;
 class Graphic;
 class GraphicRaycaster;
 class LayoutGroup;
@@ -28,6 +29,7 @@ struct UiParts {
   RectMask* mask = nullptr;
   LayoutGroup* layout = nullptr;
   GraphicRaycaster* raycaster = nullptr;
+  CanvasScaler* scaler = nullptr;
   std::vector<Graphic*> graphics;  // in component order
   struct Handler {
     Component* component;
@@ -37,6 +39,8 @@ struct UiParts {
 
   // The parts of `object` (valid until the next call that adds a component or destroys it).
   static const UiParts& Of(const SceneObject* object);
+  // Drops the parts of an object that is being destroyed (called from its ObjectDestroyed news).
+  static void Forget(SceneObject* object);
 
  private:
   size_t seen_ = static_cast<size_t>(-1);  // component count when last looked at

@@ -18,6 +18,7 @@ std::vector<std::string> g_log;
 struct Probe : Component {
   std::string tag;
   explicit Probe(std::string t, bool update = false) : tag(std::move(t)) { SetUpdateEnabled(update); }
+  using Component::SetUpdateEnabled;
   void Awake() override { g_log.push_back(tag + ".Awake"); }
   void OnEnable() override { g_log.push_back(tag + ".OnEnable"); }
   void Start() override { g_log.push_back(tag + ".Start"); }
@@ -50,6 +51,37 @@ TEST_F(SceneTest, LifecycleOrderOnActiveObject) {
   Frame();
   Frame();
   EXPECT_EQ(g_log, (Log{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
+}
+
+// The update pass looks only at the objects that asked: they still run in creation order, one
+// that stops asking and asks again runs again, and one woken by an earlier object's Update runs
+// in the same frame.
+struct Waker : Probe {
+  Probe* wakes = nullptr;
+  Waker() : Probe("w", true) {}
+  void Update() override {
+    Probe::Update();
+    if (wakes) wakes->SetUpdateEnabled(true);
+  }
+};
+
+TEST_F(SceneTest, UpdatesRunInCreationOrderForTheComponentsThatAskNow) {
+  auto* w = SceneObject::Create("W")->AddComponent<Waker>();
+  auto* b = SceneObject::Create("B")->AddComponent<Probe>("b");
+  auto* c = SceneObject::Create("C")->AddComponent<Probe>("c", true);
+  Frame();
+  g_log.clear();
+  w->wakes = b;
+  Frame();
+  EXPECT_EQ(g_log, (Log{"w.Update", "b.Update", "c.Update"}));
+  g_log.clear();
+  w->wakes = nullptr;
+  b->SetUpdateEnabled(false);
+  c->SetUpdateEnabled(false);
+  Frame();
+  c->SetUpdateEnabled(true);
+  Frame();
+  EXPECT_EQ(g_log, (Log{"w.Update", "w.Update", "c.Update"}));
 }
 
 TEST_F(SceneTest, InactiveObjectWakesOnFirstActivationAndFollowsParent) {

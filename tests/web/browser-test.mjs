@@ -1,5 +1,6 @@
 // The game in Debian's headless Chromium, served by gwnet-server --web beside the backend:
-//   1. the page loads and draws its first frame; the start button is pressed by touch;
+//   1. the page loads and draws its first frame, the game logs in at the backend beside the page
+//      (through the browser's fetch), and the start button is pressed by touch;
 //   2. the tutorial's first step is played by touch on the block it points at, and the crush
 //      scores and moves the tutorial on;
 //   3. the page is reloaded and the game is found where it was (tutorial step, score, board);
@@ -122,6 +123,9 @@ async function main() {
     const firstFrame = firstFrameLine();
     console.log(`figure: first frame drawn ${firstFrame ? firstFrame[1] : '?'} ms after the page began to load`);
     check('the page draws the login menu', true);
+    const backend = (await waitForGame(page, 'the login at the backend', g => g.backend && g.backend.playerId > 0, 20)).backend;
+    check('the game logs in, through fetch, at the backend that served the page', backend.failed === 0,
+          `player ${backend.playerId}, ${backend.sent} requests to ${backend.address}, ${backend.failed} failed`);
     await touch(page, d, objectWithText(d, '开始游戏').screen);
 
     // 2. The tutorial's first step, by touch on the block it points at.
