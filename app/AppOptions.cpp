@@ -19,7 +19,21 @@ const char* AppOptions::Usage() {
   return "usage: nimbo-blocks [--headless [--script FILE|-]] [--seed N] [--data-dir DIR]\n"
          "                    [--settings-dir DIR] [--assets DIR] [--platform-data FILE]\n"
          "                    [--fixed-step SECONDS] [--window WxH] [--editor] [--sample [--still]]\n"
-         "                    [--backend URL|off]\n";
+         "                    [--backend URL|off]\n"
+         "       nimbo-blocks --help | --version\n"
+         "\n"
+         "  --headless          no window: off-screen drawing on the manual clock\n"
+         "  --script FILE       with --headless: run the JSON-lines script (- for standard input)\n"
+         "  --seed N            seed of the random source\n"
+         "  --data-dir DIR      save store, analytics log and caches (default $XDG_DATA_HOME/nimbo-blocks)\n"
+         "  --settings-dir DIR  settings assets that override those of the assets folder\n"
+         "  --assets DIR        the assets folder (found beside the program or under share/ otherwise)\n"
+         "  --platform-data FILE  the stand-in plugin's platform data object (JSON)\n"
+         "  --fixed-step S      the manual clock's step in seconds (default 1/60)\n"
+         "  --window WxH        window or off-screen size in pixels (default: 9:16, fitted to the display)\n"
+         "  --editor            development mode: videos pay at once\n"
+         "  --sample [--still]  the engine's sample scene\n"
+         "  --help, --version   this text, or the program's version\n";
 }
 
 bool AppOptions::Parse(int argc, char** argv, std::string& error) {
@@ -37,6 +51,7 @@ bool AppOptions::Parse(int argc, char** argv, std::string& error) {
     else if (a == "--sample") sample = true;
     else if (a == "--still") still = true;
     else if (a == "--help" || a == "-h") help = true;
+    else if (a == "--version") version = true;
     else if (a == "--script") { if (auto v = value("--script")) script = v; else return false; }
     else if (a == "--data-dir") { if (auto v = value("--data-dir")) dataDir = v; else return false; }
     else if (a == "--settings-dir") { if (auto v = value("--settings-dir")) settingsDir = v; else return false; }

@@ -20,6 +20,7 @@ struct AppOptions {
   bool sample = false;  // open the engine's sample scene instead of the game
   bool still = false;   // the sample scene without endless animations (idle measurements)
   bool help = false;
+  bool version = false;
   // --backend URL: that backend; --backend off: none. Without it the game starts its own.
   std::optional<std::string> backend;
 

@@ -58,6 +58,10 @@ int main(int argc, char** argv) {
     std::fputs(AppOptions::Usage(), stdout);
     return 0;
   }
+  if (opt.version) {
+    std::printf("nimbo-blocks %s\n", NIMBO_VERSION);
+    return 0;
+  }
 
   // 2. Folders and seed.
   if (!opt.assetsDir.empty()) engine::Assets::SetRoot(opt.assetsDir);

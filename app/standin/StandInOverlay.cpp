@@ -3,6 +3,7 @@
 #include "app/standin/StandInPanel.h"
 #include "app/standin/ToastLayer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -38,6 +39,10 @@ void StandInOverlay::OnDestroy() {
 
 void StandInOverlay::Place(StandInPanel* panel) {
   SceneObject* o = panel->Object();
+  // The phone's own dialogs make none of the game's interface sounds.
+  std::vector<Button*> buttons;
+  o->GetComponentsInChildren<Button>(buttons);
+  for (Button* b : buttons) b->pressSound = false;
   if (panel->Kind() == "banner") {
     o->SetAsFirstSibling();
     return;

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/bridge/NativeBridge.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/Screen.h"
@@ -133,6 +134,7 @@ void Engine::ForceRedraw() { Redraw::Mark(); }
 void Engine::SetPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
+  AudioDevice::Instance().SetPaused(paused);  // nothing plays in the background
   SceneGraph::Instance().SendApplicationPause(paused);
 #ifdef __EMSCRIPTEN__
   if (paused) BrowserStorage::Flush();  // what the pause saved reaches the browser's storage

@@ -55,6 +55,7 @@ struct AudioDevice::Impl {
   std::string music;
   int musicChannel = 0;
   bool musicMuted = false, soundMuted = false;
+  bool paused = false;
   float musicVolume = 1, soundVolume = 1;
   float voiceScale[kSoundVoices] = {1, 1, 1, 1, 1, 1, 1, 1};
 
@@ -220,6 +221,7 @@ bool AudioDevice::PlayOneShot(const std::string& key, float volumeScale) {
       m.voiceScale[voice] = volumeScale;
       Mix_Volume(channel, m.VoiceLevel(voice));
       audible = Mix_PlayChannel(channel, chunk, 0) >= 0 && m.VoiceLevel(voice) > 0;
+      if (m.paused) Mix_Pause(channel);
     }
   }
   // 3. Report it, heard or not.
@@ -243,6 +245,7 @@ bool AudioDevice::PlayMusic(const std::string& key) {
     Mix_HaltChannel(m.musicChannel);
     Mix_Volume(m.musicChannel, m.MusicLevel());
     audible = Mix_PlayChannel(m.musicChannel, chunk, -1) >= 0 && m.MusicLevel() > 0;
+    if (m.paused) Mix_Pause(m.musicChannel);
   }
   m.music = key;
   m.Report(*this, key, AudioChannel::Music, audible);
@@ -258,6 +261,16 @@ void AudioDevice::StopMusic() {
 void AudioDevice::StopSounds() {
   if (impl_->open) Mix_HaltGroup(kVoiceGroup);
 }
+
+void AudioDevice::SetPaused(bool paused) {
+  Impl& m = *impl_;
+  m.paused = paused;
+  if (!m.open) return;
+  if (paused) Mix_Pause(-1);
+  else Mix_Resume(-1);
+}
+
+bool AudioDevice::Paused() const { return impl_->paused; }
 
 bool AudioDevice::IsMusicPlaying() const {
   const Impl& m = *impl_;

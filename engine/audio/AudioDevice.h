@@ -67,6 +67,10 @@ class AudioDevice {
   void StopMusic();
   void StopSounds();
   bool IsMusicPlaying() const;
+  // The application in the background: every channel holds its place, silently, until resumed;
+  // what is played meanwhile waits too.
+  void SetPaused(bool paused);
+  bool Paused() const;
   const std::string& CurrentMusic() const;  // empty when none
 
   // ---- 4. switches and volumes ----

@@ -26,7 +26,10 @@ std::string FindRoot() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+    // Beside the program, one folder up (a build folder), or where an install put them
+    // (PREFIX/bin/nimbo-blocks and PREFIX/share/nimbo-blocks/assets).
+    for (fs::path p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets",
+                       exe.parent_path().parent_path() / "share" / "nimbo-blocks" / "assets"})
       if (fs::is_directory(p / "settings", ec)) return p.string();
   }
 #ifdef NIMBO_SOURCE_ASSETS

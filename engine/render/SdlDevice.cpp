@@ -156,7 +156,9 @@ std::unique_ptr<SdlDevice> SdlDevice::CreateWindowDevice(const DeviceOptions& op
   std::unique_ptr<SdlDevice> d(new SdlDevice());
   d->impl_->kind = DeviceKind::Window;
   d->impl_->ownsVideo = true;
-  // 2. The window, scaled down to fit a smaller desktop.
+  // 2. The window, scaled down to fit a smaller desktop. The click that brings it to the front
+  //    is also a press in the game, as a player expects of a desktop window.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   Vec2i size = FitToDesktop({std::max(1, options.size.x), std::max(1, options.size.y)});
   d->impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
                                       size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);

@@ -14,6 +14,7 @@ namespace engine {
 
 bool Button::Press() {
   if (!IsActiveAndEnabled() || !IsInteractable()) return false;
+  pressed.Raise(this);
   onClick.Raise();
   return true;
 }

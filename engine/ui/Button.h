@@ -17,6 +17,11 @@ class Button : public Selectable {
 
   Event<> onClick;
   std::string handlerName;
+  // The interface's click sound plays on a press (see `pressed`); the phone's own dialogs have
+  // none.
+  bool pressSound = true;
+  // Raised for every press of any button, before its onClick: the interface's click sound.
+  static inline Event<Button*> pressed;
 
   // Raises onClick when the button is active and interactable; returns whether it did.
   bool Press();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/ui/Button.h"
 #include "engine/util/Log.h"
 #include "framework/audio/AudioClipSetting.h"
 
@@ -35,6 +36,17 @@ void AudioManager::SetSoundVolume(float volume) {
 }
 
 // ---- channels ----
+
+void AudioManager::OnAwake() { engine::Button::pressed.Add(this, &AudioManager::OnButtonPressed); }
+
+void AudioManager::OnDestroy() {
+  engine::Button::pressed.Remove(this, &AudioManager::OnButtonPressed);
+  DataSingleton::OnDestroy();
+}
+
+void AudioManager::OnButtonPressed(engine::Button* button) {
+  if (button != nullptr && button->pressSound) PlaySound(kButtonClickSound);
+}
 
 void AudioManager::OnStart() {
   // 1. Both channels, if the first plays have not made them yet.

@@ -8,6 +8,9 @@
 //   AudioManager::Instance().PlayMusic("kBgmGame");     // the same key again does not restart
 //   AudioManager::Instance().SetIsMusicOn(false);       // mutes; the music keeps its place
 //
+// The interface sounds: every button press plays "kButtonClick" (unless the button asks for no
+// sound), a popup's opening "kPopupOpen" and its closing "kPopupClose" (PopupBase).
+//
 // Channels are made on the first frame (or by the first play before it); a channel is made with
 // the record's switch and volume already applied, so a player who turned music off never hears
 // a first frame of it. A key the catalogue does not hold, or that maps to no clip, plays nothing
@@ -22,6 +25,10 @@
 #include "framework/audio/AudioDB.h"
 #include "framework/audio/AudioSource.h"
 #include "framework/data/DataSingleton.h"
+
+namespace engine {
+class Button;
+}
 
 namespace NimboFramework {
 
@@ -50,12 +57,19 @@ class AudioManager : public DataSingleton<AudioManager, AudioDB> {
 
   AudioDB Default() override { return AudioDB{}; }
 
+  // The interface sounds' keys.
+  static constexpr const char* kButtonClickSound = "kButtonClick";
+  static constexpr const char* kPopupOpenSound = "kPopupOpen";
+  static constexpr const char* kPopupCloseSound = "kPopupClose";
+
   // ---- channels (null until made) ----
   const AudioSource* MusicSource() const { return _musicSource ? &*_musicSource : nullptr; }
   const AudioSource* SoundSource() const { return _soundSource ? &*_soundSource : nullptr; }
 
  protected:
+  void OnAwake() override;
   void OnStart() override;
+  void OnDestroy() override;
 
  private:
   AudioSource& MakeMusicSource();
@@ -63,6 +77,8 @@ class AudioManager : public DataSingleton<AudioManager, AudioDB> {
   // Hands `clip` to the sound device under its name, once (again if another clip took the name).
   bool HandToDevice(const AudioClip& clip);
   engine::Routine PlaySoundNextFrame(const AudioClip* clip);
+  // The interface's click, for every button press that wants one.
+  void OnButtonPressed(engine::Button* button);
 
   std::optional<AudioSource> _musicSource;
   std::optional<AudioSource> _soundSource;

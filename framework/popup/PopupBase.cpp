@@ -3,6 +3,7 @@
 #include "engine/effects/Animator.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/audio/AudioManager.h"
 #include "framework/popup/PopupManager.h"
 
 namespace NimboFramework {
@@ -29,8 +30,9 @@ void PopupBase::Awake() {
 }
 
 void PopupBase::OnEnable() {
-  // 1. On top, 2. the opening watch, 3. everyone told, 4. the derived popup.
+  // 1. On top with its sound, 2. the opening watch, 3. everyone told, 4. the derived popup.
   Object()->SetAsLastSibling();
+  AudioManager::Instance().PlaySound(AudioManager::kPopupOpenSound);
   StartRoutine(OpeningWatch());
   onDialogShow.Raise(this);
   OnEnableProc();
@@ -56,6 +58,7 @@ void PopupBase::Close() {
   // 1. Closing or closed already: "IsOpen" is false, or the popup is not showing at all.
   if (HasOpenFlag() && !animator->GetBool(kIsOpen)) return;
   if (!Object()->ActiveSelf()) return;
+  AudioManager::Instance().PlaySound(AudioManager::kPopupCloseSound);
   // 2. With an animator: the closing animation, watched by one wait at a time.
   if (animator != nullptr) {
     if (HasOpenFlag()) animator->SetBool(kIsOpen, false);

@@ -9,9 +9,9 @@
 // without one) and OnClose (when the popup has closed; the base calls the close listener, so an
 // override calls PopupBase::OnClose() first).
 //
-// On every activation the popup moves to the end of its siblings (on top), starts the opening
-// watch, raises `onDialogShow` with itself, then calls OnEnableProc. Before its first frame its
-// root rectangle is made to fill its parent; then StartProc.
+// On every activation the popup moves to the end of its siblings (on top), plays "kPopupOpen",
+// starts the opening watch, raises `onDialogShow` with itself, then calls OnEnableProc. Before
+// its first frame its root rectangle is made to fill its parent; then StartProc.
 //
 // Animation contract: the root may carry an engine::Animator whose controller has a state
 // "Open" (entered whenever the popup is activated), a state "Close", and a bool "IsOpen" that is
@@ -19,6 +19,7 @@
 //
 // Close():
 //   1. closing or closed already ("IsOpen" false, or the popup is not active): nothing;
+//      otherwise "kPopupClose" plays, and
 //   2. with an animator: "IsOpen" false and the closing wait starts (its first step runs now);
 //   3. without one: the popup is deactivated and OnClose runs before Close returns.
 // The closing wait deactivates the popup and calls OnClose once the "Close" state has played

@@ -98,10 +98,12 @@ void GameField::OnDestroy() {
 }
 
 void GameField::LayoutGrids(const engine::Camera* camera) {
-  // 1. The view: the camera's, or 7.2 x 12.8 around the origin.
+  // 1. The view: the camera's, or 7.2 x 12.8 around the origin. Its width counts only up to the
+  //    design column's, where the head-up display is laid out: a window wider than 9:16 shows
+  //    more background at the sides, not a bigger board.
   const Vec3 centre = camera != nullptr ? camera->Object()->Position() : Vec3{};
   const float viewHeight = camera != nullptr ? 2 * camera->orthographicSize : 12.8f;
-  const float viewWidth = camera != nullptr ? viewHeight * camera->Aspect() : kBoardWidth;
+  const float viewWidth = camera != nullptr ? std::min(kBoardWidth, viewHeight * camera->Aspect()) : kBoardWidth;
   // 2. The cell: 1 unit, or less so that the board fits between the margins and the rooms.
   const float byWidth = (viewWidth - 2 * kSideMargin) / static_cast<float>(fieldSize.x);
   const float byHeight = (viewHeight - kTopRoom - kBottomRoom) / static_cast<float>(fieldSize.y);

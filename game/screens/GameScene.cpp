@@ -12,6 +12,7 @@
 #include "framework/adaptation/AdaptationCamera2D.h"
 #include "framework/adaptation/AdaptationCanvas.h"
 #include "framework/adaptation/SafeArea.h"
+#include "framework/audio/AudioPlayer.h"
 #include "game/board/GameField.h"
 #include "game/play/GameManager.h"
 #include "game/play/GroupPreview.h"
@@ -66,6 +67,15 @@ SceneObject* GameScene::MakeCanvas(const char* name, engine::Camera* camera, int
   return o;
 }
 
+void GameScene::AddMusic(const char* key) {
+  SceneObject* o = SceneObject::Create("Music", nullptr, false);
+  auto* player = o->AddComponent<NimboFramework::AudioPlayer>();
+  player->playOnAwake = true;
+  player->type = NimboFramework::AudioType::Music;
+  player->audioName = key;
+  o->SetActive(true);
+}
+
 void GameScene::Register() { engine::SceneGraph::Instance().RegisterScene(kBuildIndex, kName, Build); }
 
 void GameScene::Build() {
@@ -101,6 +111,8 @@ void GameScene::Build() {
   // 5. The news of the play flow reaches the display and the popups.
   Connect();
   ConnectRewards();
+  // 6. The game's music.
+  AddMusic(kMusic);
 }
 
 void GameScene::Connect() {

@@ -2,7 +2,8 @@
 // GameScene: the game scene (build index 1): the main camera and the background, the board
 // (GameField), the display canvas with the head-up display, the tutorial's mask and the
 // level-end panel, and the play flow's managers (GameManager, LevelManager), placed as the
-// scene's own singletons. GameManager starts the first level on the scene's first frame.
+// scene's own singletons, and its music. GameManager starts the first level on the scene's first
+// frame.
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ class GameScene {
  public:
   static constexpr int kBuildIndex = 1;
   static constexpr const char* kName = "Game";
+  static constexpr const char* kMusic = "kBgmGame";
   static constexpr int kHudSortingOrder = 5;  // above the blocks (0), below the tutorial's mask (11)
 
   static void Register();
@@ -32,6 +34,9 @@ class GameScene {
   // A full-screen interface canvas scaled against 720 x 1280, drawn by `camera` (an overlay when
   // null) at `sortingOrder`.
   static engine::SceneObject* MakeCanvas(const char* name, engine::Camera* camera, int sortingOrder);
+  // The scene's music: an AudioPlayer that plays `key` as music when the scene wakes (the music
+  // already playing goes on when the key is the same).
+  static void AddMusic(const char* key);
 };
 
 }  // namespace NimboBlocks

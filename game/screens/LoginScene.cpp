@@ -75,8 +75,13 @@ void LoginScene::Build() {
   SceneObject* safe = UiKit::Element("SafeArea", canvas, {0, 0}, {0, 0});
   UiKit::Fill(safe);
   safe->AddComponent<NimboFramework::SafeArea>();
+  // The menu is the design column: full height, 720 units wide in the middle, so that a window
+  // wider than 9:16 shows more background at the sides and no button outside the art.
   SceneObject* menuObject = UiKit::Element("LoginMenu", safe, {0, 0}, {720, 1280});
-  UiKit::Fill(menuObject);
+  auto* mrt = engine::RectTransform::Of(menuObject);
+  mrt->SetAnchors({0.5f, 0}, {0.5f, 1});
+  mrt->SetSizeDelta({720, 0});
+  mrt->SetAnchoredPosition({0, 0});
   menuObject->SetActive(false);  // woken whole once its fields are set
   auto* menu = menuObject->AddComponent<LoginMenu>();
   BuildTitle(menuObject);
@@ -101,6 +106,8 @@ void LoginScene::Build() {
   vrt->SetAnchors({0.5f, 0}, {0.5f, 0});
   vrt->SetAnchoredPosition({0, 40});
   menuObject->SetActive(true);
+  // 5. The menu's music.
+  GameScene::AddMusic(kMusic);
 }
 
 }  // namespace NimboBlocks

@@ -7,6 +7,7 @@ class LoginScene {
  public:
   static constexpr int kBuildIndex = 0;
   static constexpr const char* kName = "Login";
+  static constexpr const char* kMusic = "kBgmLogin";
 
   // Registers the scene under its build index.
   static void Register();

@@ -69,9 +69,8 @@ std::optional<int64_t> ParseInt(const std::string& text) {
   return value;
 }
 
-int Usage(const std::string& problem) {
-  std::cerr << "gwnet-server: " << problem << "\n"
-            << "usage: gwnet-server [--listen HOST:PORT] [--db sqlite:PATH|postgresql://...] [--settings FILE]\n"
+std::ostream& UsageText(std::ostream& out) {
+  return out << "usage: gwnet-server [--listen HOST:PORT] [--db sqlite:PATH|postgresql://...] [--settings FILE]\n"
             << "                    [--threads N] [--workers N] [--db-pool N] [--clock-shift SECONDS]\n"
             << "                    [--web DIR] [--allow-origin SCHEME://HOST[:PORT]]...\n"
             << "       gwnet-server orders list [--status N]\n"
@@ -79,7 +78,12 @@ int Usage(const std::string& problem) {
             << "       gwnet-server orders history ORDERID\n"
             << "       gwnet-server ledger PLAYERID\n"
             << "       gwnet-server hash-password   (reads the password from standard input)\n"
-            << "       [--console-listen HOST:PORT] serves the operator console there\n";
+            << "       [--console-listen HOST:PORT] serves the operator console there\n"
+            << "       gwnet-server --help | --version\n";
+}
+
+int Usage(const std::string& problem) {
+  UsageText(std::cerr << "gwnet-server: " << problem << "\n");
   return kExitUsage;
 }
 
@@ -213,6 +217,18 @@ int Orders(const Options& options, const ServerSettings& settings, SqlDatabase& 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --help and --version answer alone, before any other word is read.
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--help" || word == "-h") {
+      UsageText(std::cout);
+      return 0;
+    }
+    if (word == "--version") {
+      std::cout << "gwnet-server " << GWNET_VERSION << "\n";
+      return 0;
+    }
+  }
   std::string problem;
   auto options = ParseOptions(argc, argv, problem);
   if (!options) {

@@ -37,14 +37,17 @@ inline std::vector<std::string> BottomRows(const std::vector<std::vector<int>>& 
 
 class GameEngineTest : public ::testing::Test {
  protected:
-  // Opens everything; `step` is the manual clock's frame; `device` draws (Offscreen) or not.
-  void OpenEngine(const char* folderName, double step = 1.0 / 60, engine::DeviceKind device = engine::DeviceKind::Null) {
+  // Opens everything; `step` is the manual clock's frame; `device` draws (Offscreen) or not;
+  // `window` is the screen the game starts on.
+  void OpenEngine(const char* folderName, double step = 1.0 / 60, engine::DeviceKind device = engine::DeviceKind::Null,
+                  engine::Vec2i window = {720, 1280}) {
     engine::Time::Reset();
     std::string error;
     engine::EngineOptions opts;
     opts.device = device;
     opts.manualClock = true;
     opts.fixedStep = step;
+    opts.windowSize = window;
     ASSERT_TRUE(engine::Engine::Instance().Init(opts, error)) << error;
     engine::InstallEngineServices();
     std::string pattern = (std::filesystem::temp_directory_path() / (std::string(folderName) + "-XXXXXX")).string();

@@ -10,6 +10,7 @@
 //   5. login menu
 //   6. start-up, background and quit
 //   7. the scene loader
+//   8. the layout on a window of any shape, from its first frame
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -22,12 +23,14 @@
 #include "GameTestSupport.h"
 #include "engine/app/Engine.h"
 #include "engine/app/EngineServices.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/bridge/NativeBridge.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/store/SaveStore.h"
@@ -60,6 +63,7 @@
 #include "game/screens/AppInit.h"
 #include "game/screens/BeginPopup.h"
 #include "game/screens/GameOverPopup.h"
+#include "game/screens/GameHud.h"
 #include "game/screens/GameScene.h"
 #include "game/data/GameTrack.h"
 #include "game/screens/GameUIManager.h"
@@ -149,7 +153,7 @@ class RecordingPlugin : public engine::NativePlugin {
 class Screens : public gametest::GameEngineTest {
  protected:
   void SetUp() override {
-    OpenEngine("nimbo-screens");
+    OpenEngine("nimbo-screens", kFrame, engine::DeviceKind::Null, window_);
     if (HasFatalFailure()) return;
     engine::NativeBridge::Instance().SetPlugin(&plugin);
   }
@@ -195,6 +199,7 @@ class Screens : public gametest::GameEngineTest {
   }
 
   RecordingPlugin plugin;
+  engine::Vec2i window_{720, 1280};
 };
 
 // ---- 3. the head-up display in the game scene -------------------------------------------------
@@ -506,6 +511,37 @@ TEST_F(Screens, LoginMenuShowsTheVersionTheLoginButtonAndStartsTheGame) {
   EXPECT_EQ(engine::SceneGraph::Instance().ActiveScene().buildIndex, GameScene::kBuildIndex);
 }
 
+TEST_F(Screens, EachSceneHasItsMusicAndButtonsAndPopupsMakeTheirSounds) {
+  auto& audio = engine::AudioDevice::Instance();
+  audio.ResetCounts();
+  LoginScene::Register();
+  GameScene::Register();
+  engine::SceneGraph::Instance().LoadSceneNow(LoginScene::kBuildIndex);
+  Frames(2);
+  EXPECT_EQ(audio.CurrentMusic(), "kBgmLogin");
+  // The settings popup: a click and the opening; the music switch mutes the music at once.
+  Press(engine::Button::FindVisible("OnSettingClick"));
+  Frames(2);
+  EXPECT_EQ(audio.PlayedCount("kButtonClick"), 1);
+  EXPECT_EQ(audio.PlayedCount("kPopupOpen"), 1);
+  Press(engine::Button::FindVisible("OnMusicClick"));
+  EXPECT_TRUE(audio.MusicMuted());
+  Press(engine::Button::FindVisible("OnMusicClick"));
+  EXPECT_FALSE(audio.MusicMuted());
+  Press(engine::Button::FindVisible("OnContinueClick"));
+  Seconds(1);  // the closing animation
+  EXPECT_EQ(audio.PlayedCount("kPopupClose"), 1);
+  EXPECT_EQ(audio.PlayedCount("kButtonClick"), 4);
+  // The game scene switches to its own music; the background holds it.
+  Press(engine::Button::FindVisible("OnStartGameClick"));
+  Frames(2);
+  EXPECT_EQ(audio.CurrentMusic(), "kBgmGame");
+  engine::Engine::Instance().SetPaused(true);
+  EXPECT_TRUE(audio.Paused());
+  engine::Engine::Instance().SetPaused(false);
+  EXPECT_FALSE(audio.Paused());
+}
+
 TEST_F(Screens, OnTheOppoChannelTheLoginMenuHasNoLoginButton) {
   plugin.data = R"({"kChannel":"OPPO"})";
   NimboFramework::PlatformManager::Instance().Init();
@@ -611,5 +647,66 @@ TEST_F(Screens, LoaderCountsOnePercentAFrameAndRaisesTheEndOnlyForTheAskedScene)
   NimboFramework::LoadingManager::LoadStartEvent.Remove(this);
   NimboFramework::LoadingManager::LoadProcessEvent.Remove(this);
 }
+
+// ---- 8. the layout on a window of any shape, from its first frame -----------------------------
+
+// The game started on a portrait window of the parameter's size: the design column (the
+// background's 7.2 units of width) holds the menu's buttons, and the board sits inside the head-up column, clear
+// of the score bar and the props, with the same cells as on a 9:16 window.
+class ScreensAtWindow : public Screens, public ::testing::WithParamInterface<engine::Vec2i> {
+ protected:
+  ScreensAtWindow() { window_ = GetParam(); }
+
+  static engine::Rect SpriteRect(const char* path) {
+    SceneObject* o = SceneObject::Find(path);
+    auto* sprite = o != nullptr ? o->GetComponent<engine::SpriteRenderer>() : nullptr;
+    EXPECT_NE(sprite, nullptr) << path;
+    return sprite != nullptr ? sprite->ScreenRect(*engine::Camera::Main()) : engine::Rect{};
+  }
+  static engine::Rect UiRect(SceneObject* o) { return engine::RectTransform::Of(o)->ScreenRect(); }
+  // `inner` lies inside `outer`, give or take a pixel of rounding.
+  static bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.x >= outer.x - 1 && inner.y >= outer.y - 1 && inner.x + inner.w <= outer.x + outer.w + 1 &&
+           inner.y + inner.h <= outer.y + outer.h + 1;
+  }
+  static bool Overlap(const engine::Rect& a, const engine::Rect& b, float slack) {
+    return a.x < b.x + b.w - slack && b.x < a.x + a.w - slack && a.y < b.y + b.h - slack && b.y < a.y + a.h - slack;
+  }
+};
+
+TEST_P(ScreensAtWindow, MenuAndBoardStayInsideTheDesignColumn) {
+  LoginScene::Register();
+  engine::SceneGraph::Instance().LoadSceneNow(LoginScene::kBuildIndex);
+  Frames(2);
+  const engine::Rect menuArt = SpriteRect("Background");
+  for (const char* handler : {"OnSettingClick", "OnStartGameClick", "OnLoginClick"}) {
+    engine::Button* b = engine::Button::FindVisible(handler);
+    ASSERT_NE(b, nullptr) << handler;
+    const engine::Rect r = UiRect(b->Object());
+    EXPECT_TRUE(r.x >= menuArt.x - 1 && r.x + r.w <= menuArt.x + menuArt.w + 1) << handler << " outside the menu's art column";
+  }
+
+  LoadGameScene();
+  ASSERT_TRUE(RunUntil(BoardReady));
+  const engine::Rect art = SpriteRect("Background");
+  const engine::Rect frame = SpriteRect("BoardFrame");
+  GameUIManager* ui = GameUIManager::Instance();
+  const engine::Rect topBar = UiRect(SceneObject::Find(std::string(GameHud::kCanvasName) + "/Hud/SafeArea/Top/TopBar"));
+  EXPECT_TRUE(Inside(frame, art)) << "the board frame leaves the art column";
+  // The frame's rim may touch the props' rings, as it does at 9:16, by a hair.
+  const float slack = 0.01f * static_cast<float>(window_.y);
+  EXPECT_LE(frame.w, topBar.w + 1) << "the board frame is wider than the head-up column";
+  EXPECT_FALSE(Overlap(frame, UiRect(ui->scoreSlider->Object()), slack)) << "the board covers the score bar";
+  for (PropType type : {PropType::REFRESH, PropType::BOMB, PropType::BRUSH})
+    EXPECT_FALSE(Overlap(frame, UiRect(GameHud::PropButtonOf(type)->Object()), slack)) << "the board covers a prop";
+  EXPECT_NEAR(GameField::Instance()->gridSize.x, 0.85f, 1e-4f) << "the cells of a 9:16 window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreensAtWindow,
+                         ::testing::Values(engine::Vec2i{720, 1280}, engine::Vec2i{880, 1200},
+                                           engine::Vec2i{540, 960}, engine::Vec2i{1080, 2340}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace
