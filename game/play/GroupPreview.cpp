@@ -27,8 +27,8 @@ void GroupPreview::OnDisable() {
 }
 
 bool GroupPreview::Allowed() {
-  GameField* field = GameField::Instance();
-  TutorialManager* tutorial = TutorialManager::Instance();
+  GameField* field = GameField::TryInstance();
+  TutorialManager* tutorial = TutorialManager::TryInstance();
   return field != nullptr && field->IsAllBlockReady() && GameManager::gameStatus == GameStatus::PLAYING &&
          GameManager::propStatus == PropStatus::NONE && (tutorial == nullptr || !tutorial->IsGuiding());
 }
@@ -63,7 +63,7 @@ void GroupPreview::OnInput() {
 }
 
 void GroupPreview::PointAt(int cell) {
-  GameField* field = GameField::Instance();
+  GameField* field = GameField::TryInstance();
   if (!Allowed() || field == nullptr) return;
   Block* block = field->BlockAt(field->CellPosOf(cell));
   const std::vector<int> cells = CellsOf(block, true);
@@ -75,7 +75,7 @@ void GroupPreview::PointAt(int cell) {
 std::vector<int> GroupPreview::CellsOf(Block* block, bool lone) {
   std::vector<int> cells;
   if (block == nullptr || !block->IsOnBoard()) return cells;
-  for (Block* b : GameField::Instance()->GroupOf(block))
+  for (Block* b : GameField::TryInstance()->GroupOf(block))
     if (b != nullptr) cells.push_back(b->index);
   std::sort(cells.begin(), cells.end());
   if (cells.size() < 2) cells = lone ? std::vector<int>{block->index} : std::vector<int>{};
@@ -83,7 +83,7 @@ std::vector<int> GroupPreview::CellsOf(Block* block, bool lone) {
 }
 
 void GroupPreview::Show(const std::vector<int>& cells, engine::Vec3 at) {
-  GameField* field = GameField::Instance();
+  GameField* field = GameField::TryInstance();
   for (int cell : cells)
     if (Block* b = field->BlockAt(field->CellPosOf(cell))) b->SetMatchSelect(true);
   _cells = cells;
@@ -94,7 +94,7 @@ void GroupPreview::Show(const std::vector<int>& cells, engine::Vec3 at) {
 
 void GroupPreview::Clear() {
   if (_cells.empty()) return;
-  if (GameField* field = GameField::Instance())
+  if (GameField* field = GameField::TryInstance())
     for (int cell : _cells)
       if (Block* b = field->BlockAt(field->CellPosOf(cell))) b->SetMatchSelect(false);
   _cells.clear();

@@ -33,7 +33,7 @@ void KeyboardPlay::OnInput() {
       case Key::Up: Move(0, -1); break;  // row 0 is the top
       case Key::Down: Move(0, 1); break;
       case Key::Confirm:
-        if (GameField* field = GameField::Instance(); field != nullptr && _hasCursor)
+        if (GameField* field = GameField::TryInstance(); field != nullptr && _hasCursor)
           if (Block* block = field->BlockAt(_cursor)) PressIfOnTop(block->Object(), true);
         break;
       case Key::Number1:
@@ -48,7 +48,7 @@ void KeyboardPlay::OnInput() {
 }
 
 void KeyboardPlay::Move(int dx, int dy) {
-  GameField* field = GameField::Instance();
+  GameField* field = GameField::TryInstance();
   if (field == nullptr || !GroupPreview::Allowed()) return;
   // 1. The first arrow shows the cursor at the centre; the next ones move it, held on the board.
   if (!_hasCursor) {
@@ -66,7 +66,7 @@ void KeyboardPlay::PressIfOnTop(engine::SceneObject* target, bool worldTarget) {
   auto& events = engine::EventSystem::Instance();
   const std::optional<engine::Vec2> p = events.ScreenPointOf(target);
   if (!p) return;
-  GameField* field = GameField::Instance();
+  GameField* field = GameField::TryInstance();
   const bool guided = field != nullptr && field->guidingBlockTap;
   if (worldTarget) {
     if ((events.UIPressTargetAt(*p) != nullptr && !guided) || events.RaycastWorld(*p) != target) return;

@@ -116,7 +116,7 @@ bool TapCell(const Json& a, Json& r, std::string& error) {
 }
 
 bool HoverCell(const Json& a, Json& r, std::string& error) {
-  GameField* field = GameField::Instance();
+  GameField* field = GameField::TryInstance();
   if (field == nullptr) {
     error = "there is no board (the game scene is not loaded)";
     return false;
