@@ -142,6 +142,7 @@ HeadlessDriver::HeadlessDriver() : impl_(new Impl) {
   c["watch"] = bind(&HeadlessDriver::CmdWatch);
   c["tap"] = bind(&HeadlessDriver::CmdTap);
   c["tapObject"] = bind(&HeadlessDriver::CmdTapObject);
+  c["hover"] = bind(&HeadlessDriver::CmdHover);
   c["key"] = bind(&HeadlessDriver::CmdKey);
   c["pause"] = bind(&HeadlessDriver::CmdPause);
   c["resume"] = bind(&HeadlessDriver::CmdResume);
@@ -276,6 +277,17 @@ bool HeadlessDriver::CmdTap(const Json& a, Json& r, std::string& err) {
   return true;
 }
 
+bool HeadlessDriver::CmdHover(const Json& a, Json& r, std::string& err) {
+  double x = 0, y = 0;
+  if (!DriverArgs::Number(a, "x", 0, Screen::Width(), x, err) || !DriverArgs::Number(a, "y", 0, Screen::Height(), y, err))
+    return false;
+  const Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+  Input::Instance().PushPointer(PointerPhase::Move, p);
+  Frames(1);
+  r["at"] = Vec(p);
+  return true;
+}
+
 bool HeadlessDriver::CmdTapObject(const Json& a, Json& r, std::string& err) {
   std::string path;
   if (!DriverArgs::Text(a, "path", path, err)) return false;
@@ -295,13 +307,21 @@ bool HeadlessDriver::CmdTapObject(const Json& a, Json& r, std::string& err) {
 }
 
 bool HeadlessDriver::CmdKey(const Json& a, Json&, std::string& err) {
+  static const std::map<std::string, Key> kKeys = {
+      {"left", Key::Left},       {"right", Key::Right},     {"up", Key::Up},           {"down", Key::Down},
+      {"enter", Key::Confirm},   {"space", Key::Confirm},   {"1", Key::Number1},       {"2", Key::Number2},
+      {"3", Key::Number3},
+  };
   std::string key;
   if (!DriverArgs::Text(a, "key", key, err)) return false;
-  if (key != "back") {
-    err = "unknown key \"" + key + "\"; the driver knows \"back\"";
+  if (key == "back") {
+    Input::Instance().PushBackKey();
+  } else if (auto it = kKeys.find(key); it != kKeys.end()) {
+    Input::Instance().PushKey(it->second);
+  } else {
+    err = "unknown key \"" + key + "\"; the driver knows back, left, right, up, down, enter, space, 1, 2, 3";
     return false;
   }
-  Input::Instance().PushBackKey();
   Frames(1);
   return true;
 }

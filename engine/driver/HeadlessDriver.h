@@ -10,6 +10,7 @@
 //                                                 ("redrawn") and that kept the loop awake
 //   {"cmd":"tap","x":360,"y":640}                 press and release at a screen point
 //   {"cmd":"tapObject","path":"Canvas/StartButton"}
+//   {"cmd":"hover","x":360,"y":640}               the pointer moves there without a press
 //   {"cmd":"key","key":"back"}
 //   {"cmd":"pause"}  {"cmd":"resume","after":30}  (device seconds spent away)
 //   {"cmd":"plugin","object":"AdManager","method":"OnAdClose","text":"Video"}
@@ -73,6 +74,7 @@ class HeadlessDriver {
   bool CmdWatch(const Json& a, Json& r, std::string& err);
   bool CmdTap(const Json& a, Json& r, std::string& err);
   bool CmdTapObject(const Json& a, Json& r, std::string& err);
+  bool CmdHover(const Json& a, Json& r, std::string& err);
   bool CmdKey(const Json& a, Json& r, std::string& err);
   bool CmdPause(const Json& a, Json& r, std::string& err);
   bool CmdResume(const Json& a, Json& r, std::string& err);

@@ -13,6 +13,7 @@ Input& Input::Instance() {
 
 void Input::PushPointer(PointerPhase phase, Vec2 screen) { queued_.push_back({phase, screen}); }
 void Input::PushBackKey() { ++backQueued_; }
+void Input::PushKey(Key key) { queuedKeys_.push_back(key); }
 void Input::PushAppEvent(AppEvent e) { appEvents_.push_back(e); }
 
 void Input::BeginFrame() {
@@ -20,15 +21,19 @@ void Input::BeginFrame() {
   queued_.clear();
   backThisFrame_ = backQueued_ > 0;
   backQueued_ = 0;
+  frameKeys_ = std::move(queuedKeys_);
+  queuedKeys_.clear();
   for (auto& e : frameEvents_) {
     position_ = e.position;
     if (e.phase == PointerPhase::Down) held_ = true;
     if (e.phase == PointerPhase::Up) held_ = false;
   }
-  if (!frameEvents_.empty() || backThisFrame_) Redraw::Mark();
+  if (!frameEvents_.empty() || backThisFrame_ || !frameKeys_.empty()) Redraw::Mark();
 }
 
-bool Input::HasQueued() const { return !queued_.empty() || backQueued_ > 0 || !appEvents_.empty(); }
+bool Input::HasQueued() const {
+  return !queued_.empty() || backQueued_ > 0 || !queuedKeys_.empty() || !appEvents_.empty();
+}
 
 std::vector<AppEvent> Input::TakeAppEvents() {
   auto out = std::move(appEvents_);

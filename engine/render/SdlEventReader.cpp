@@ -58,8 +58,24 @@ bool SdlEventReader::Handle(const SDL_Event& event, Input& input) {
     // 3. Keys.
     case SDL_KEYDOWN:
       if (event.key.repeat) break;
-      if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
-        input.PushBackKey();
+      switch (event.key.keysym.scancode) {
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK: input.PushBackKey(); break;
+        case SDL_SCANCODE_LEFT: input.PushKey(Key::Left); break;
+        case SDL_SCANCODE_RIGHT: input.PushKey(Key::Right); break;
+        case SDL_SCANCODE_UP: input.PushKey(Key::Up); break;
+        case SDL_SCANCODE_DOWN: input.PushKey(Key::Down); break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_SPACE: input.PushKey(Key::Confirm); break;
+        case SDL_SCANCODE_1:
+        case SDL_SCANCODE_KP_1: input.PushKey(Key::Number1); break;
+        case SDL_SCANCODE_2:
+        case SDL_SCANCODE_KP_2: input.PushKey(Key::Number2); break;
+        case SDL_SCANCODE_3:
+        case SDL_SCANCODE_KP_3: input.PushKey(Key::Number3); break;
+        default: break;
+      }
       break;
     // 4. Application and window state.
     case SDL_APP_WILLENTERBACKGROUND:

@@ -17,6 +17,7 @@
 #include "game/board/Block.h"
 #include "game/board/GameField.h"
 #include "game/board/Matches.h"
+#include "game/data/BestScoresManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/play/ColorSelector.h"
@@ -155,6 +156,8 @@ void GameManager::Init() {
 }
 
 void GameManager::Restart() {
+  // The game given up counts for the best-scores table.
+  BestScoresManager::Instance().AddGame(LevelManager::curLevel, LevelManager::curScore);
   GameDataManager::Instance().ResetData();
   Init();
 }

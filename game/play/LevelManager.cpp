@@ -5,6 +5,7 @@
 #include "framework/core/SingletonRegistry.h"
 #include "framework/data/DataRoot.h"
 #include "game/board/BoardRules.h"
+#include "game/data/BestScoresManager.h"
 #include "game/data/GameConfigManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/GameLimits.h"
@@ -90,6 +91,7 @@ void LevelManager::NextLevel() {
 }
 
 void LevelManager::GameOver() {
+  BestScoresManager::Instance().AddGame(curLevel, curScore);
   GameDataManager::Instance().ResetData();
   onGameOver.Raise();
 }

@@ -4,6 +4,7 @@
 
 #include "engine/driver/DriverArgs.h"
 #include "engine/driver/HeadlessDriver.h"
+#include "engine/input/Input.h"
 #include "engine/json/Json.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -16,6 +17,8 @@
 #include "game/data/GameConfigManager.h"
 #include "game/data/UserDataManager.h"
 #include "game/play/GameManager.h"
+#include "game/play/GroupPreview.h"
+#include "game/play/KeyboardPlay.h"
 #include "game/play/PlayHeadless.h"
 #include "game/rewards/RedManager.h"
 #include "game/screens/GameHud.h"
@@ -112,6 +115,28 @@ bool TapCell(const Json& a, Json& r, std::string& error) {
   return true;
 }
 
+bool HoverCell(const Json& a, Json& r, std::string& error) {
+  GameField* field = GameField::Instance();
+  if (field == nullptr) {
+    error = "there is no board (the game scene is not loaded)";
+    return false;
+  }
+  int x = 0, y = 0;
+  if (!engine::DriverArgs::Int(a, "x", 0, field->fieldSize.x - 1, x, error) ||
+      !engine::DriverArgs::Int(a, "y", 0, field->fieldSize.y - 1, y, error))
+    return false;
+  Block* block = field->BlockAt({x, y});
+  auto p = block != nullptr ? engine::EventSystem::Instance().ScreenPointOf(block->Object()) : std::nullopt;
+  if (!p) {
+    error = "cell (" + std::to_string(x) + ", " + std::to_string(y) + ") holds no block on screen";
+    return false;
+  }
+  engine::Input::Instance().PushPointer(engine::PointerPhase::Move, *p);
+  engine::HeadlessDriver::Instance().Frames(1);
+  r["at"] = Json::array({p->x, p->y});
+  return true;
+}
+
 bool TapProp(const Json& a, Json& r, std::string& error) {
   const std::string name = a.contains("prop") && a["prop"].is_string() ? a["prop"].get<std::string>() : "";
   for (PropType t : {PropType::REFRESH, PropType::BOMB, PropType::BRUSH}) {
@@ -161,6 +186,11 @@ Json GameDriver::Dump() {
   j["board"] = field != nullptr ? Json(field->DumpBoard()) : Json::array();
   j["groups"] = field != nullptr ? Json(field->LastGroupSizes()) : Json::array();
   j["hint"] = field != nullptr ? Json(field->HintCells()) : Json::array();
+  GroupPreview* preview = GroupPreview::Instance();
+  j["preview"] = {{"cells", preview != nullptr ? Json(preview->Cells()) : Json::array()},
+                  {"points", preview != nullptr ? preview->Points() : 0}};
+  KeyboardPlay* keyboard = KeyboardPlay::Instance();
+  j["cursor"] = keyboard != nullptr && keyboard->HasCursor() ? Json::array({keyboard->Cursor().x, keyboard->Cursor().y}) : Json();
   j["popups"] = NimboFramework::PopupManager::Instance().OpenPopupNames();
   j["toasts"] = NimboFramework::GameTips::RecentTexts();
   const PlayHeadless::Stock stock = PlayHeadless::stock();
@@ -190,6 +220,7 @@ void GameDriver::Install() {
   installed = true;
   auto& driver = engine::HeadlessDriver::Instance();
   driver.RegisterCommand("tapCell", TapCell);
+  driver.RegisterCommand("hoverCell", HoverCell);
   driver.RegisterCommand("tapProp", TapProp);
   driver.RegisterCommand("pickColor", PickColor);
   driver.RegisterCommand("closeColorSelector", CloseColorSelector);

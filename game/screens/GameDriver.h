@@ -2,6 +2,7 @@
 // GameDriver: the game's commands and its "game" dump section for the headless driver.
 //
 //   {"cmd":"tapCell","x":3,"y":7}          the block in that cell, pressed as a player would
+//   {"cmd":"hoverCell","x":3,"y":7}        the pointer moves onto that cell's block, no press
 //   {"cmd":"tapProp","prop":"BOMB"}         the prop button (REFRESH, BOMB or BRUSH)
 //   {"cmd":"pickColor","color":2}           a colour button of the open colour selector
 //   {"cmd":"closeColorSelector"}            the selector's close control
@@ -14,9 +15,10 @@
 // {"ok":false,"onTop":{"path":...,"handler":...}}. The dump section "game": status, propStatus,
 // level (the level on screen), nextLevel (the level the next start plays), score,
 // target, newBest, bestScore, bestLevel, isAllBlockReady, isMatching (a crush is running), board (rows from the top, colour
-// values, -1 for empty), groups, hint, popups, toasts (shown since the last dump), stock,
-// useCounts, videoPropNum, gameDuration, tutorial, colorSelector, version, red (totalCash and
-// cashUnsent of the balance, startRedCd and onlineRedCd in seconds, onlineRedCount today).
+// values, -1 for empty), groups, hint, preview (the group preview's cells and points), cursor
+// (the keyboard's cell, or null), popups, toasts (shown since the last dump), stock, useCounts,
+// videoPropNum, gameDuration, tutorial, colorSelector, version, red (totalCash and cashUnsent of
+// the balance, startRedCd and onlineRedCd in seconds, onlineRedCount today).
 #include "engine/json/JsonFwd.h"
 
 namespace engine {

@@ -193,6 +193,14 @@ GameUIManager* GameHud::Build(SceneObject* canvas) {
   BuildScoreRow(top, ui);
   // 2. The new-record banner over the board.
   BuildNewRecord(hud, ui);
+  // 2b. The group preview's points, over the board, outlined like the rest of the art.
+  ui->previewLabel = UiKit::Label("PreviewLabel", hud, {0, 0}, {260, 64}, "", 44, Palette::kGold, true);
+  ui->previewLabel->SetWrap(false);
+  engine::TextStyle previewStyle = ui->previewLabel->Style();
+  previewStyle.outline = 3;
+  previewStyle.outlineColor = Palette::kBrown;
+  ui->previewLabel->SetStyle(previewStyle);
+  ui->previewLabel->Object()->SetActive(false);
   // 3. The props at the bottom.
   SceneObject* bottom = EdgeBand("Bottom", safe, 0, 230);
   BuildProp(bottom, ui, PropType::REFRESH, -220, "刷新");

@@ -15,6 +15,8 @@
 #include "framework/audio/AudioPlayer.h"
 #include "game/board/GameField.h"
 #include "game/play/GameManager.h"
+#include "game/play/GroupPreview.h"
+#include "game/play/KeyboardPlay.h"
 #include "game/play/LevelManager.h"
 #include "game/play/LevelSettlementUI.h"
 #include "game/play/TutorialManager.h"
@@ -102,7 +104,10 @@ void GameScene::Build() {
   TutorialManager::Create(canvas);
   // 4. The play flow's managers; GameManager starts the level on the first frame.
   SceneObject::Create("LevelManager")->AddComponent<LevelManager>();
-  SceneObject::Create("GameManager")->AddComponent<GameManager>();
+  SceneObject* gameManager = SceneObject::Create("GameManager");
+  gameManager->AddComponent<GameManager>();
+  gameManager->AddComponent<GroupPreview>();
+  gameManager->AddComponent<KeyboardPlay>();
   // 5. The news of the play flow reaches the display and the popups.
   Connect();
   ConnectRewards();
@@ -133,6 +138,10 @@ void GameScene::Connect() {
     game->onPopScore.Add(ui, &GameUIManager::PopScore);
     game->onCrushScore.Add(ui, &GameUIManager::ShowScore);
     game->onPropSelect.Add(ui, &GameUIManager::PropSelect);
+  }
+  if (GroupPreview* preview = GroupPreview::Instance()) {
+    preview->onShow.Add(ui, &GameUIManager::ShowGroupPreview);
+    preview->onHide.Add(ui, &GameUIManager::HideGroupPreview);
   }
   if (level != nullptr) {
     level->onNewRecord.Add(ui, &GameUIManager::ShowNewRecordAnim);

@@ -201,6 +201,17 @@ void GameUIManager::ShowScore(int crushNum, BlockColor color, Vec3 pos) {
   crush->Show(crushNum, color);
 }
 
+void GameUIManager::ShowGroupPreview(int points, Vec3 pos) {
+  if (previewLabel == nullptr) return;
+  previewLabel->SetText("+" + ScreenKit::FormatN0(points));
+  previewLabel->Object()->SetLocalPosition(WorldToDisplay(pos) + Vec3{0, kPreviewRise, 0});
+  previewLabel->Object()->SetActive(true);
+}
+
+void GameUIManager::HideGroupPreview() {
+  if (previewLabel != nullptr) previewLabel->Object()->SetActive(false);
+}
+
 void GameUIManager::PopScore(int score, Block* block) {
   if (block == nullptr) return;
   auto* pop = NimboFramework::PoolManager::Instance().CreateObject<NimboBlocks::PopScore>(true, Object());

@@ -37,6 +37,7 @@ class GameUIManager : public NimboFramework::MonoSimpleSingleton<GameUIManager> 
   static constexpr float kSelectorHalfRange = 280;  // selector-local x limit of its pivot
   static constexpr float kPropRise = 15;            // a selected prop button rises this far
   static constexpr float kPopRise = 50;             // a score pop starts above its block
+  static constexpr float kPreviewRise = 70;         // the group preview's points above its block
   static constexpr float kPanelHalfRange = 60;      // the colour panel's centre stays within this x
 
   // ---- fields ----
@@ -45,6 +46,7 @@ class GameUIManager : public NimboFramework::MonoSimpleSingleton<GameUIManager> 
   engine::SceneObject* colorSelectorObject = nullptr;  // the selector's panel (shown / hidden)
   engine::SceneObject* colorSelectorPivot = nullptr;   // the point placed at the block
   engine::Text* curScoreLabel = nullptr;
+  engine::Text* previewLabel = nullptr;  // the group preview's points ("+245"), hidden without one
   engine::Text* curLevelLabel = nullptr;
   engine::Text* targetScoreLabel = nullptr;
   engine::SceneObject* refreshTopAnim = nullptr;  // the new-record animation (NewRecordAnim)
@@ -91,6 +93,11 @@ class GameUIManager : public NimboFramework::MonoSimpleSingleton<GameUIManager> 
   void ShowScore(int crushNum, BlockColor color, engine::Vec3 pos);
   // A floating score pop 50 units above a block.
   void PopScore(int score, Block* block);
+  // ---- group preview ----
+  // The points a tap on the group pointed at would score, above the block at `pos` (world).
+  void ShowGroupPreview(int points, engine::Vec3 pos);
+  void HideGroupPreview();
+
   // The world position as a position in this display's rectangle (through the main camera).
   engine::Vec3 WorldToDisplay(engine::Vec3 world) const;
   // The same into the rectangle of `rectObject`.

@@ -14,6 +14,7 @@
 #include "framework/popup/PopupManager.h"
 #include "game/data/GameConfigManager.h"
 #include "game/data/UserDataManager.h"
+#include "game/screens/BestScoresPopup.h"
 #include "game/screens/SettingPopup.h"
 
 namespace NimboBlocks {
@@ -63,6 +64,8 @@ void LoginMenu::OnLogin(LoginType t, const std::string& id) {
 void LoginMenu::OnStartGameClick() { engine::SceneGraph::Instance().LoadScene(kGameSceneIndex); }
 
 void LoginMenu::OnLoginClick() { NimboFramework::PlatformManager::Instance().Login(LoginType::WECHAT); }
+
+void LoginMenu::OnBestScoresClick() { NimboFramework::PopupManager::Instance().Show<BestScoresPopup>(); }
 
 void LoginMenu::OnSettingClick() { NimboFramework::PopupManager::Instance().Show<SettingPopup>(); }
 

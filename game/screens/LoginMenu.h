@@ -1,6 +1,7 @@
 #pragma once
 // LoginMenu: the menu of the start scene: the version label, the WeChat login button of the
-// red-packet edition, the start button (which loads the game scene) and the settings button.
+// red-packet edition, the start button (which loads the game scene), the best-scores button and
+// the settings button.
 // It refreshes the version label on the once-per-second tick, so a remote configuration that
 // arrives while the menu shows is followed.
 #include <string>
@@ -29,6 +30,8 @@ class LoginMenu : public NimboFramework::UpdatableComponent {
   void OnStartGameClick();
   void OnLoginClick();
   void OnSettingClick();
+  // The best-scores table (BestScoresPopup).
+  void OnBestScoresClick();
 
   void OnEnable() override;
   void OnDisable() override;

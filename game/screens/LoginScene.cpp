@@ -91,6 +91,10 @@ void LoginScene::Build() {
   engine::Button* login = UiKit::MakeButton("LoginBtn", menuObject, {0, -390}, {380, 116}, "art/ui/btn_green.svg", Palette::kGreen, "OnLoginClick", {"微信登录", 46});
   login->onClick.Add([menu] { menu->OnLoginClick(); });
   menu->loginBtn = login->Object();
+  // The best-scores table, at the top-left corner facing the settings button.
+  engine::Button* best = UiKit::MakeButton("BestScoresBtn", menuObject, {0, 0}, {200, 80}, "art/ui/btn_yellow.svg", Palette::kGold, "OnBestScoresClick", {"最佳成绩", 32, Palette::kBrown});
+  UiKit::Pin(best->Object(), {0, 1}, {24, -22});
+  best->onClick.Add([menu] { menu->OnBestScoresClick(); });
   engine::Button* settings = UiKit::MakeButton("SettingBtn", menuObject, {0, 0}, {84, 84}, "art/game/btn_settings.svg", Color::FromRgb(0x6a5ae0), "OnSettingClick");
   auto* srt = engine::RectTransform::Of(settings->Object());
   srt->SetAnchors({1, 1}, {1, 1});

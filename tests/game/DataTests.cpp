@@ -11,6 +11,7 @@
 //   6. saved game: capture before saving
 //   7. damaged stored records
 //   8. saved values out of range
+//   9. the best-scores table
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "framework/platform/TrackHelperBase.h"
 #include "framework/platform/TrackManager.h"
 #include "framework/time/TimeManager.h"
+#include "game/data/BestScoresManager.h"
 #include "game/data/GameConfigDefault.h"
 #include "game/data/GameConfigManager.h"
 #include "game/data/GameDataManager.h"
@@ -764,6 +766,50 @@ TEST_F(DataTest, ThePropStockAndTheBackendsBestScoreStayInTheirRanges) {
   EXPECT_EQ(user.bestScore, 0);
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_NE(log.Lines()[0].find("UserData.bestScore: -40"), std::string::npos) << log.Lines()[0];
+}
+
+// ---- 9. the best-scores table ------------------------------------------------------------------
+
+TEST_F(DataTest, TheBestScoresTableKeepsTheTenBestGamesBestFirstAndSurvivesARelaunch) {
+  const std::vector<int> ten = {1000, 900, 800, 700, 600, 500, 400, 300, 200, 100};
+  struct Case {
+    const char* what;
+    std::vector<int> before;
+    int add;
+    bool changed;
+    std::vector<int> after;
+  };
+  const std::vector<Case> cases = {
+      {"the first game", {}, 500, true, {500}},
+      {"a game without points is no line", {}, 0, false, {}},
+      {"between two", {900, 100}, 500, true, {900, 500, 100}},
+      {"a tie goes below the earlier game", {900, 500}, 500, true, {900, 500, 500}},
+      {"below the ten best", ten, 50, false, ten},
+      {"into a full table: the tenth goes", ten, 550, true, {1000, 900, 800, 700, 600, 550, 500, 400, 300, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BestScores table;
+    for (int score : c.before) table.games.push_back({1, score, "2026-12-01"});
+    EXPECT_EQ(table.Add({9, c.add, "2026-12-24"}), c.changed);
+    std::vector<int> scores;
+    for (const BestGame& g : table.games) scores.push_back(g.score);
+    EXPECT_EQ(scores, c.after);
+  }
+  BestScores tie;
+  tie.games = {{1, 500, "2026-12-01"}};
+  tie.Add({9, 500, "2026-12-24"});
+  EXPECT_EQ(tie.games.back().level, 9) << "the later game of a tie is below";
+
+  // Kept in the save store, dated by the time service.
+  BestScoresManager::Instance().AddGame(3, 1200);
+  Relaunch();
+  ASSERT_EQ(BestScoresManager::Instance().data.games.size(), 1u);
+  const BestGame kept = BestScoresManager::Instance().data.games[0];
+  EXPECT_EQ(kept.level, 3);
+  EXPECT_EQ(kept.score, 1200);
+  EXPECT_EQ(kept.date, BestScoresManager::Today());
+  EXPECT_EQ(kept.date.size(), 10u) << kept.date;
 }
 
 }  // namespace

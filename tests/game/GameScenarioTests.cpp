@@ -13,6 +13,8 @@
 //   6. faults a player met: a record without one to beat, a video for a spent prop, a video
 //      closed early
 //   7. the driver claims only what happened: presses under a popup, the level on screen
+//   8. the group preview: pointing at a group outlines it and shows its points; the keyboard's
+//      cursor does the same, Enter crushes, 1 to 3 press the props
 //
 // Screenshots go to the test's folder; with NIMBO_SCREENSHOT_DIR set they are copied there.
 #include <gtest/gtest.h>
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include "engine/json/Json.h"
+#include "game/screens/ScreenKit.h"
 #include "support/GameProcess.h"
 
 namespace {
@@ -307,6 +310,7 @@ TEST_F(GameScenario, FirstRunTutorialLevelsBonusGameOverAndANewGame) {
   CloseInterstitial(*p);
   Shot(*p, "game_over");
   Json over = Scene(*p);
+  const int finalScore = over["game"]["score"].get<int>();
   EXPECT_NE(Texts(over).find("第3关"), std::string::npos);
   EXPECT_NE(Texts(over).find("999,999"), std::string::npos);
 
@@ -320,6 +324,18 @@ TEST_F(GameScenario, FirstRunTutorialLevelsBonusGameOverAndANewGame) {
   EXPECT_EQ(g["useCounts"], Json({{"refresh", 0}, {"bomb", 0}, {"brush", 0}}));
   EXPECT_EQ(g["tutorial"]["guiding"], false);
   EXPECT_EQ(g["bestLevel"], 3);
+  Cmd(*p, {{"cmd", "quit"}});
+  EXPECT_EQ(p->Finish(), 0);
+
+  // The finished game in the best-scores table of the menu.
+  p = Start(11);
+  Press(*p, "OnBestScoresClick");
+  ASSERT_TRUE(WaitFor(*p, "game.popups", Json::array({"BestScoresPopup"})));
+  Wait(*p, 0.6);
+  Shot(*p, "best_scores");
+  const std::string table = Texts(Scene(*p));
+  EXPECT_NE(table.find("1|第3关|" + NimboBlocks::ScreenKit::FormatN0(finalScore)), std::string::npos) << table;
+  EXPECT_EQ(table.find("还没有成绩"), std::string::npos) << table;
   Cmd(*p, {{"cmd", "quit"}});
   EXPECT_EQ(p->Finish(), 0);
 }
@@ -506,6 +522,87 @@ TEST_F(GameScenario, PressesUnderAPopupAreRefusedWithWhatIsOnTopAndTheLevelIsThe
   EXPECT_EQ(g["level"], 1);
   EXPECT_EQ(g["nextLevel"], 2);
   EXPECT_EQ(g["target"], 100);
+  Cmd(*p, {{"cmd", "quit"}});
+  EXPECT_EQ(p->Finish(), 0);
+}
+
+// ---- 8. the group preview -----------------------------------------------------------------------
+
+TEST_F(GameScenario, PointingAtAGroupOutlinesItAndShowsItsPointsAndATapStaysATap) {
+  WriteConfig(1500);
+  FinishTutorialByDefault();
+  auto p = Start(5);
+  Press(*p, "OnStartGameClick");
+  ASSERT_TRUE(WaitFor(*p, "game.isAllBlockReady", true));
+  Json g = Game(*p);
+  std::optional<Cell> cell = LargestGroupCell(g["board"]);
+  ASSERT_TRUE(cell.has_value());
+  int largest = 0;
+  for (auto& n : g["groups"]) largest = std::max(largest, n.get<int>());
+  Wait(*p, 15);  // the idle hint has come and settled
+  // Pointing: the group outlined, its points shown; the still screen stays still.
+  Cmd(*p, {{"cmd", "hoverCell"}, {"x", cell->x}, {"y", cell->y}});
+  Json d = Scene(*p);
+  EXPECT_EQ(d["game"]["preview"]["cells"].size(), size_t(largest));
+  EXPECT_EQ(d["game"]["preview"]["points"], 5 * largest * largest);
+  EXPECT_EQ(ActiveCount(d, "/Select"), largest) << "each block of the group outlined";
+  EXPECT_NE(Texts(d).find("+" + NimboBlocks::ScreenKit::FormatN0(5 * largest * largest)), std::string::npos);
+  Shot(*p, "group_preview");
+  Json still = Cmd(*p, {{"cmd", "watch"}, {"seconds", 2}});
+  EXPECT_EQ(still["redrawn"], 0) << still.dump();
+  // Onto the interface: nothing outlined.
+  Cmd(*p, {{"cmd", "hover"}, {"x", 360}, {"y", 1270}});
+  EXPECT_EQ(Game(*p)["preview"]["cells"], Json::array());
+  // Pointing, then a tap: the crush as always, and the preview gone.
+  Cmd(*p, {{"cmd", "hoverCell"}, {"x", cell->x}, {"y", cell->y}});
+  Cmd(*p, {{"cmd", "tapCell"}, {"x", cell->x}, {"y", cell->y}});
+  ASSERT_TRUE(Settled(*p));
+  g = Game(*p);
+  EXPECT_EQ(g["score"], 5 * largest * largest);
+  EXPECT_EQ(g["preview"]["cells"], Json::array());
+  EXPECT_EQ(ActiveCount(Scene(*p), "/Select"), 0);
+  Cmd(*p, {{"cmd", "quit"}});
+  EXPECT_EQ(p->Finish(), 0);
+}
+
+TEST_F(GameScenario, TheKeyboardCursorPointsLikeTheMouseAndEnterAndTheNumberKeysPressAsATapWould) {
+  WriteConfig(1500);
+  FinishTutorialByDefault();
+  auto p = Start(5);
+  Press(*p, "OnStartGameClick");
+  ASSERT_TRUE(WaitFor(*p, "game.isAllBlockReady", true));
+  // The first arrow shows the cursor at the centre; the arrows move it, held on the board.
+  Cmd(*p, {{"cmd", "key"}, {"key", "right"}});
+  Json g = Game(*p);
+  EXPECT_EQ(g["cursor"], Json::array({4, 4}));
+  for (int i = 0; i < 12; ++i) Cmd(*p, {{"cmd", "key"}, {"key", "right"}});
+  Cmd(*p, {{"cmd", "key"}, {"key", "up"}});
+  g = Game(*p);
+  EXPECT_EQ(g["cursor"], Json::array({7, 3}));
+  EXPECT_FALSE(g["preview"]["cells"].empty()) << "the cursor's block outlined";
+  const int cells = static_cast<int>(g["preview"]["cells"].size());
+  Shot(*p, "keyboard_cursor");
+  // Enter: the crush of the group under the cursor, as a tap.
+  Cmd(*p, {{"cmd", "key"}, {"key", "enter"}});
+  Cmd(*p, {{"cmd", "frames"}, {"n", 2}});  // the press goes through the pointer in the next frame
+  ASSERT_TRUE(Settled(*p));
+  g = Game(*p);
+  EXPECT_EQ(g["score"], cells >= 2 ? 5 * cells * cells : 0);
+  // 2: the bomb button, as a press; under the settings popup the keys press nothing.
+  Cmd(*p, {{"cmd", "key"}, {"key", "2"}});
+  Cmd(*p, {{"cmd", "frames"}, {"n", 2}});
+  EXPECT_EQ(Game(*p)["propStatus"], "BOMB");
+  Cmd(*p, {{"cmd", "key"}, {"key", "2"}});
+  Cmd(*p, {{"cmd", "frames"}, {"n", 2}});
+  EXPECT_EQ(Game(*p)["propStatus"], "NONE");
+  Press(*p, "OnSettingClick");
+  Wait(*p, 0.5);
+  Cmd(*p, {{"cmd", "key"}, {"key", "2"}});
+  Cmd(*p, {{"cmd", "key"}, {"key", "enter"}});
+  Cmd(*p, {{"cmd", "frames"}, {"n", 3}});
+  g = Game(*p);
+  EXPECT_EQ(g["propStatus"], "NONE");
+  EXPECT_EQ(g["popups"], Json::array({"SettingPopup"}));
   Cmd(*p, {{"cmd", "quit"}});
   EXPECT_EQ(p->Finish(), 0);
 }
