@@ -74,8 +74,9 @@ void GroupPreview::PointAt(int cell) {
 
 std::vector<int> GroupPreview::CellsOf(Block* block, bool lone) {
   std::vector<int> cells;
-  if (block == nullptr || !block->IsOnBoard()) return cells;
-  for (Block* b : GameField::TryInstance()->GroupOf(block))
+  GameField* field = GameField::TryInstance();
+  if (field == nullptr || block == nullptr || !block->IsOnBoard()) return cells;
+  for (Block* b : field->GroupOf(block))
     if (b != nullptr) cells.push_back(b->index);
   std::sort(cells.begin(), cells.end());
   if (cells.size() < 2) cells = lone ? std::vector<int>{block->index} : std::vector<int>{};
