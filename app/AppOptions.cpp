@@ -3,8 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace {
-bool ParseSize(std::string_view s, engine::Vec2i& out) {
+bool AppOptions::ParseSize(std::string_view s, engine::Vec2i& out) {
   auto x = s.find('x');
   if (x == std::string_view::npos) return false;
   int w = std::atoi(std::string(s.substr(0, x)).c_str());
@@ -13,7 +12,6 @@ bool ParseSize(std::string_view s, engine::Vec2i& out) {
   out = {w, h};
   return true;
 }
-}  // namespace
 
 const char* AppOptions::Usage() {
   return "usage: nimbo-blocks [--headless [--script FILE|-]] [--seed N] [--data-dir DIR]\n"
@@ -30,7 +28,8 @@ const char* AppOptions::Usage() {
          "  --assets DIR        the assets folder (found beside the program or under share/ otherwise)\n"
          "  --platform-data FILE  the stand-in plugin's platform data object (JSON)\n"
          "  --fixed-step S      the manual clock's step in seconds (default 1/60)\n"
-         "  --window WxH        window or off-screen size in pixels (default: 9:16, fitted to the display)\n"
+         "  --window WxH        window or off-screen size in pixels (default: the size the window had when\n"
+         "                      last closed, else 720x1280; fitted to the display with its shape kept)\n"
          "  --editor            development mode: videos pay at once\n"
          "  --sample [--still]  the engine's sample scene\n"
          "  --help, --version   this text, or the program's version\n";
@@ -81,6 +80,7 @@ bool AppOptions::Parse(int argc, char** argv, std::string& error) {
     } else if (a == "--window") {
       auto v = value("--window");
       if (!v || !ParseSize(v, window)) { error = "--window needs WxH, e.g. 720x1280"; return false; }
+      windowGiven = true;
     } else {
       error = "unknown option " + std::string(a);
       return false;

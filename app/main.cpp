@@ -84,6 +84,14 @@ int main(int argc, char** argv) {
   eo.drawOnDemand = opt.headless;  // drawn only for a screenshot
   eo.fixedStep = opt.fixedStep;
   eo.windowSize = opt.window;
+  // The window opens at the size the player last left it (the display may make it smaller).
+  const std::string windowFile = dataDir + "/window-size.txt";
+  if (!opt.headless && !opt.windowGiven) {
+    std::ifstream in(windowFile);
+    std::string line;
+    engine::Vec2i stored;
+    if (std::getline(in, line) && AppOptions::ParseSize(line, stored)) eo.windowSize = stored;
+  }
   auto& engine = engine::Engine::Instance();
   if (!engine.Init(eo, error)) {
     std::fprintf(stderr, "nimbo-blocks: %s\n", error.c_str());
@@ -125,6 +133,10 @@ int main(int argc, char** argv) {
   int code = 0;
   if (!opt.headless) {
     code = engine.Run();
+    if (engine::RenderDevice* device = engine.Device()) {
+      const engine::Vec2i size = device->Size();
+      std::ofstream(windowFile) << size.x << "x" << size.y << "\n";
+    }
   } else if (opt.script.empty() || opt.script == "-") {
     code = engine::HeadlessDriver::Instance().RunScript(std::cin, std::cout);
   } else {
