@@ -89,7 +89,16 @@ void CrushScore::BuildTemplate(engine::SceneObject& root) {
       {engine::Color::FromRgb(0xe9d2ff), engine::Color::FromRgb(0xa75cf2)},
   }};
   for (int i = 0; i < 4; ++i) {
-    engine::Text* praise = UiKit::Label(kPraise[i], &root, {0, 90}, {360, 80}, kPraise[i], 56, Palette::kGold);
+    engine::Text* praise = UiKit::Label(kPraise[i], &root, {0, 90}, {360, 80}, kPraise[i], 60, Palette::kGold, true);
+    praise->SetWrap(false);
+    // Styled like the rest of the art: a light-to-gold gradient inside a dark outline.
+    engine::TextStyle style = praise->Style();
+    style.gradient = true;
+    style.color = engine::Color::FromRgb(0xfff6b0);
+    style.gradientBottom = engine::Color::FromRgb(0xffa21f);
+    style.outline = 4;
+    style.outlineColor = engine::Color::FromRgb(0x8e1a4a);
+    praise->SetStyle(style);
     praise->Object()->SetActive(false);
     crush->commentSG[size_t(i)] = praise->Object();
   }
