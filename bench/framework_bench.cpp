@@ -149,9 +149,9 @@ void BM_PauseSavesSixManagersInOneTransaction(benchmark::State& state) {
   MakeSixManagers();
   DataRoot* root = &DataRoot::Instance();
   std::string text;
-  M1::Instance()->PrepareAutoSave(text);
+  M1::Instance().PrepareAutoSave(text);
   for (auto _ : state) {
-    M1::Instance()->data.values[0]++;  // something changed since the last pause
+    M1::Instance().data.values[0]++;  // something changed since the last pause
     benchmark::DoNotOptimize(root->SaveAll());
   }
   state.counters["record bytes"] = static_cast<double>(text.size());
@@ -164,12 +164,12 @@ void BM_SixSeparateSaves(benchmark::State& state) {
   TempStore store;
   MakeSixManagers();
   for (auto _ : state) {
-    M1::Instance()->Save();
-    M2::Instance()->Save();
-    M3::Instance()->Save();
-    M4::Instance()->Save();
-    M5::Instance()->Save();
-    M6::Instance()->Save();
+    M1::Instance().Save();
+    M2::Instance().Save();
+    M3::Instance().Save();
+    M4::Instance().Save();
+    M5::Instance().Save();
+    M6::Instance().Save();
   }
   Reset();
 }
@@ -179,8 +179,8 @@ void BM_SerialiseSixRecords(benchmark::State& state) {
   Reset();
   TempStore store;
   MakeSixManagers();
-  std::vector<DataSingletonBase*> managers{M1::Instance(), M2::Instance(), M3::Instance(),
-                                           M4::Instance(), M5::Instance(), M6::Instance()};
+  std::vector<DataSingletonBase*> managers{&M1::Instance(), &M2::Instance(), &M3::Instance(),
+                                           &M4::Instance(), &M5::Instance(), &M6::Instance()};
   std::string text;
   for (auto _ : state) {
     for (DataSingletonBase* m : managers) {
@@ -197,7 +197,7 @@ BENCHMARK(BM_SerialiseSixRecords)->Unit(benchmark::kMicrosecond);
 void BM_CreateManagerFromItsStoredRecord(benchmark::State& state) {
   Reset();
   TempStore store;
-  M1::Instance()->Save();
+  M1::Instance().Save();
   for (auto _ : state) {
     state.PauseTiming();
     Reset();
