@@ -29,7 +29,11 @@ source_version() { apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p'
 if [ -z "$(source_version libsdl2)" ]; then
   say "adding a deb-src line for Debian's archive ($src_list) and updating the package lists"
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO tee "$src_list" >/dev/null <<'EOF'
+  # The source lines use the same archive as the machine's own binary lines.
+  archive="$(sed -n 's/^URIs:[[:space:]]*//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -1)"
+  [ -n "$archive" ] || archive="$(awk '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:[/][/]/) { print $i; exit } }' /etc/apt/sources.list 2>/dev/null)"
+  [ -n "$archive" ] || { say "apt names no Debian archive to take source packages from; add a deb-src line for it"; exit 1; }
+  $SUDO tee "$src_list" >/dev/null <<EOF
 Types: deb-src
 URIs: $archive
 Suites: bookworm bookworm-updates
