@@ -1,5 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Redraw.h"
@@ -45,6 +46,11 @@ void SpriteRenderer::SetFlipX(bool flip) {
   Redraw::Mark();
 }
 
+void SpriteRenderer::SetWorldClip(std::optional<Rect> clip) {
+  worldClip_ = clip;
+  Redraw::Mark();
+}
+
 Rect SpriteRenderer::ScreenRect(const Camera& camera) const {
   const SceneObject* o = Object();
   Vec3 centre = camera.WorldToScreenPoint(o->Position());
@@ -74,7 +80,16 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
   Vec3 scale = o->LossyScale();
   bool mirrorX = flipX_ != (scale.x < 0);
   bool mirrorY = scale.y < 0;
+  // 4. Cut off at the world clip, when there is one: a picture wholly outside it is not drawn.
+  if (worldClip_) {
+    Vec3 a = ctx.camera->WorldToScreenPoint({worldClip_->x, worldClip_->y, 0});
+    Vec3 b = ctx.camera->WorldToScreenPoint({worldClip_->x + worldClip_->w, worldClip_->y + worldClip_->h, 0});
+    Rect clip{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    if (dst.x >= clip.x + clip.w || dst.y >= clip.y + clip.h || dst.x + dst.w <= clip.x || dst.y + dst.h <= clip.y) return;
+    ctx.device.SetClipRect(&clip);
+  }
   ctx.device.DrawTextureFlipped(t.id, Rect{}, dst, o->Rotation(), color_, material_ == Material::Grey, mirrorX, mirrorY);
+  if (worldClip_) ctx.device.SetClipRect(nullptr);
 }
 
 }  // namespace engine

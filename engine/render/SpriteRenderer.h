@@ -3,6 +3,7 @@
 // world, centred on its object, `Size()` world units wide and high, scaled and rotated with the
 // object. Tinted by its colour; drawn in grey with the grey material. Draw order is the
 // renderer's sorting order. Every setter of what is seen marks a redraw.
+#include <optional>
 #include <string>
 
 #include "engine/core/ColorTarget.h"
@@ -39,6 +40,11 @@ class SpriteRenderer : public Renderer, public ColorTarget {
   bool FlipX() const { return flipX_; }
   void SetFlipX(bool flip);
 
+  // A rectangle in world units outside which nothing of the picture is drawn (a board's blocks
+  // are cut off at the board's edge while they enter from above); none by default.
+  const std::optional<Rect>& WorldClip() const { return worldClip_; }
+  void SetWorldClip(std::optional<Rect> clip);
+
   // The rectangle it covers on screen through `camera` before rotation, in pixels.
   Rect ScreenRect(const Camera& camera) const;
   void Draw(DrawContext& ctx) override;
@@ -48,6 +54,7 @@ class SpriteRenderer : public Renderer, public ColorTarget {
   TextureCache::Slot slot_;  // the raster last drawn
   Texture texture_;
   Vec2 size_{1, 1};
+  std::optional<Rect> worldClip_;
   Color color_ = Color::White();
   Material material_ = Material::Normal;
   bool flipX_ = false;

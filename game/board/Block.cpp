@@ -159,6 +159,13 @@ void Block::NoMatchClick() {
   });
 }
 
+void Block::SetClip(std::optional<engine::Rect> clip) {
+  if (spriteRenderer != nullptr) spriteRenderer->SetWorldClip(clip);
+  for (SceneObject* part : {guideEffect, selected})
+    if (part != nullptr)
+      if (auto* r = part->GetComponent<SpriteRenderer>()) r->SetWorldClip(clip);
+}
+
 void Block::SetHighlight(bool highlight) {
   const int order = highlight ? kHighlightOrder : 0;
   if (spriteRenderer != nullptr) spriteRenderer->SetSortingOrder(order);

@@ -18,6 +18,7 @@
 // always agree with the cell that refers to the block.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -79,6 +80,9 @@ class Block : public engine::Component {
   // Grey at once, normal again 0.3 s of game time later.
   void NoMatchClick();
   void SetHighlight(bool highlight);  // draw order 12 / 0
+  // Nothing of the block (body, hint frame, selection marker) is drawn outside `clip`, in world
+  // units: the board cuts off the blocks that enter from above it.
+  void SetClip(std::optional<engine::Rect> clip);
   void SetGray(bool isGray);          // material 1 / 0
   void SetMatchGuide(bool isSelected);
   void SetMatchSelect(bool isSelected);

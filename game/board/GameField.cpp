@@ -251,7 +251,10 @@ Block* GameField::CreateBlock(CellPos pos, int verticalIndex) {
   b->index = idx;
   b->pos = pos;
   b->Object()->SetLocalScale({gridSize.x, gridSize.y, 1});
-  // 3. Above the board.
+  // 3. Above the board, drawn only inside the board's frame, so that it slides in from under the
+  //    frame's top edge instead of over the head-up display.
+  b->SetClip(engine::Rect{fieldRect.x - kFrameMargin, fieldRect.y - kFrameMargin, fieldRect.w + 2 * kFrameMargin,
+                          fieldRect.h + 2 * kFrameMargin});
   const float top = fieldRect.y + fieldRect.h;
   b->Object()->SetPosition({AnchorPosition(idx).x, top + (static_cast<float>(verticalIndex) + 0.6f) * gridSize.y, 0});
   // 4. Moving and touchable.

@@ -54,6 +54,7 @@ class GameField : public NimboFramework::MonoSimpleSingleton<GameField> {
   static constexpr float kSideMargin = 0.2f;       // world units left and right of the board
   static constexpr float kTopRoom = 2.9f;          // kept free for the head-up display
   static constexpr float kBottomRoom = 2.3f;       // kept free for the props
+  static constexpr float kFrameMargin = 0.15f;     // the frame's edge around the cells; blocks are cut off there
 
   // ---- set-up ----
   // The board of the game scene, made from the template under `parent` (at the root when

@@ -95,7 +95,7 @@ void GameScene::Build() {
   auto* frameSprite = frame->AddComponent<engine::SpriteRenderer>();
   frameSprite->SetSprite(UiKit::ArtIfPresent("art/game/board_frame.svg"));
   if (frameSprite->Sprite().empty()) frameSprite->SetColor(engine::Color(0.1f, 0.1f, 0.3f, 0.55f));
-  frameSprite->SetSize({r.w + 0.3f, r.h + 0.3f});
+  frameSprite->SetSize({r.w + 2 * GameField::kFrameMargin, r.h + 2 * GameField::kFrameMargin});
   frameSprite->SetSortingOrder(-5);
   // 3. The display canvas: the head-up display, the level-end panel, the tutorial's mask.
   SceneObject* canvas = MakeCanvas(GameHud::kCanvasName, cam, kHudSortingOrder);

@@ -153,6 +153,23 @@ TEST_F(RenderFixture, RenderSpriteRotationTurnsTheSquare) {
   EXPECT_TRUE(Near(At(90, 160 + 20), 255, 0, 0)) << At(90, 180);
 }
 
+TEST_F(RenderFixture, RenderSpriteWorldClipCutsThePictureOffAtItsEdge) {
+  // A 1 x 1 square at (0, 0.5) under a clip whose top edge is y = 0.5: only its lower half shows
+  // (pixels 160..176 from the bottom), and one wholly above the clip shows nothing.
+  SpriteRenderer* half = AddSprite("red.svg", {0, 0.5f, 0});
+  SpriteRenderer* above = AddSprite("red.svg", {-2, 2, 0});
+  const Rect clip{-3, -3, 6, 3.5f};
+  half->SetWorldClip(clip);
+  above->SetWorldClip(clip);
+  Frame();
+  EXPECT_TRUE(Near(At(90, 165), 255, 0, 0)) << "inside the clip " << At(90, 165);
+  EXPECT_TRUE(Near(At(90, 185), 0, 0, 0)) << "above the clip's top edge " << At(90, 185);
+  EXPECT_TRUE(Near(At(26, 224), 0, 0, 0)) << "the square above the clip " << At(26, 224);
+  half->SetWorldClip(std::nullopt);
+  Frame();
+  EXPECT_TRUE(Near(At(90, 185), 255, 0, 0)) << "no clip, the whole square " << At(90, 185);
+}
+
 TEST_F(RenderFixture, RenderSpriteSizeTintAndAlpha) {
   SpriteRenderer* s = AddSprite("white.svg", {0, 0, 0});
   s->SetSize({2, 1});
