@@ -14,6 +14,7 @@
 #include "framework/res/TemplateRegistration.h"
 #include "engine/ui/UiKit.h"
 #include "game/play/Palette.h"
+#include "game/data/NumberFormat.h"
 
 namespace NimboBlocks {
 
@@ -30,7 +31,7 @@ CrushScore::Praise CrushScore::PraiseFor(int crushCount) {
 void CrushScore::Show(int crushCount, BlockColor color) {
   // 1. The label.
   if (scoreLabel != nullptr) {
-    scoreLabel->SetText("+" + std::to_string(GroupScore(crushCount)));
+    scoreLabel->SetText("+" + NumberFormat::FormatN0(GroupScore(crushCount)));
     scoreLabel->SetAlpha(1);
     const auto& [top, bottom] = scoreColors[size_t(static_cast<int>(color)) % scoreColors.size()];
     scoreLabel->SetGradient(top, bottom);

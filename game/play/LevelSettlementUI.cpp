@@ -17,6 +17,7 @@
 #include "framework/ui/BezierUtils.h"
 #include "engine/ui/UiKit.h"
 #include "game/play/Palette.h"
+#include "game/data/NumberFormat.h"
 
 namespace NimboBlocks {
 
@@ -58,7 +59,7 @@ void LevelSettlementUI::ShowRemaining(int num, int reward) {
   remaining->SetLocalScale({1, 1, 1});
   if (remainBlockLabel != nullptr) remainBlockLabel->SetText(RemainText(num));
   if (scoreRewardLabel == nullptr) return;
-  scoreRewardLabel->SetText(std::to_string(reward));
+  scoreRewardLabel->SetText(NumberFormat::FormatN0(reward));
   engine::SceneObject* label = scoreRewardLabel->Object();
   engine::TweenManager::Instance().KillAll(label);
   label->SetLocalScale({1, 1, 1});

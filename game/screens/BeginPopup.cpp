@@ -13,6 +13,7 @@
 #include "game/screens/ScreenKit.h"
 #include "engine/ui/UiKit.h"
 #include "game/play/Palette.h"
+#include "game/data/NumberFormat.h"
 
 namespace NimboBlocks {
 
@@ -26,7 +27,7 @@ void BeginPopup::Init() {
 }
 
 std::string BeginPopup::TargetText(int targetScore) {
-  return "目标 <size=48><color=#FFCC00>" + ScreenKit::FormatN0(targetScore) + "</color></size> 分";
+  return "目标 <size=48><color=#FFCC00>" + NumberFormat::FormatN0(targetScore) + "</color></size> 分";
 }
 
 void BeginPopup::OnPopAnimEnd() {

@@ -13,6 +13,7 @@
 #include "game/data/BestScoresManager.h"
 #include "game/play/Palette.h"
 #include "game/screens/ScreenKit.h"
+#include "game/data/NumberFormat.h"
 
 namespace NimboBlocks {
 
@@ -27,7 +28,7 @@ void BestScoresPopup::Refresh() {
     rows[i].root->SetActive(shown);
     if (!shown) continue;
     rows[i].level->SetText(ScreenKit::LevelText(games[i].level));
-    rows[i].score->SetText(ScreenKit::FormatN0(games[i].score));
+    rows[i].score->SetText(NumberFormat::FormatN0(games[i].score));
     rows[i].date->SetText(games[i].date);
   }
   emptyLabel->SetActive(games.empty());

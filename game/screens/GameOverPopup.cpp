@@ -16,18 +16,19 @@
 #include "game/screens/ScreenKit.h"
 #include "engine/ui/UiKit.h"
 #include "game/play/Palette.h"
+#include "game/data/NumberFormat.h"
 
 namespace NimboBlocks {
 
 using engine::UiKit;
 
 void GameOverPopup::Init() {
-  bestScoreLabel->SetText(ScreenKit::FormatN0(UserDataManager::Instance().data.bestScore));
+  bestScoreLabel->SetText(NumberFormat::FormatN0(UserDataManager::Instance().data.bestScore));
   curLevelLabel->SetText(ScreenKit::LevelText(LevelManager::curLevel));
   curScoreLabel->SetText("0");
   const LevelManager* lm = LevelManager::TryInstance();
   const int target = lm != nullptr ? lm->levelConfig().targetScore : LevelManager::GetLevelTarget(LevelManager::curLevel);
-  curTargetLabel->SetText(ScreenKit::FormatN0(target));
+  curTargetLabel->SetText(NumberFormat::FormatN0(target));
   newBestTag->SetActive(LevelManager::beatRecord);
   restartBtn->SetActive(false);
   if (effect != nullptr) effect->SetActive(false);

@@ -23,6 +23,7 @@
 #include "game/screens/PopScore.h"
 #include "game/screens/TopUserInfoUI.h"
 #include "game/screens/ScreenKit.h"
+#include "game/data/NumberFormat.h"
 
 
 namespace NimboBlocks {
@@ -68,7 +69,7 @@ float GameUIManager::ScoreBarValue(int curScore, int base, int target) {
 void GameUIManager::InitLabel() {
   const int score = LevelManager::curScore;
   const int target = CurrentTarget();
-  curScoreLabel->SetText(ScreenKit::FormatN0(score));
+  curScoreLabel->SetText(NumberFormat::FormatN0(score));
   scoreSlider->SetValue(ScoreBarValue(score, CurrentBase(), target));
   scoreReach->SetInteractable(score >= target);
   if (topUserInfoUI != nullptr) topUserInfoUI->UpdateBestScoreLabel();
@@ -88,7 +89,7 @@ void GameUIManager::UpdateScoreLabel(bool isNewRecord) {
   }
 }
 
-void GameUIManager::UpdateTargetLabel() { targetScoreLabel->SetText(ScreenKit::FormatN0(CurrentTarget())); }
+void GameUIManager::UpdateTargetLabel() { targetScoreLabel->SetText(NumberFormat::FormatN0(CurrentTarget())); }
 
 // ---- colour selector and props ----------------------------------------------------------------
 
@@ -203,7 +204,7 @@ void GameUIManager::ShowScore(int crushNum, BlockColor color, Vec3 pos) {
 
 void GameUIManager::ShowGroupPreview(int points, Vec3 pos) {
   if (previewLabel == nullptr) return;
-  previewLabel->SetText("+" + ScreenKit::FormatN0(points));
+  previewLabel->SetText("+" + NumberFormat::FormatN0(points));
   previewLabel->Object()->SetLocalPosition(WorldToDisplay(pos) + Vec3{0, kPreviewRise, 0});
   previewLabel->Object()->SetActive(true);
 }

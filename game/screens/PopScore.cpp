@@ -10,12 +10,13 @@
 #include "game/board/Block.h"
 #include "game/screens/ScreenKit.h"
 #include "engine/ui/UiKit.h"
+#include "game/data/NumberFormat.h"
 
 namespace NimboBlocks {
 
 using engine::UiKit;
 
-std::string PopScore::ScoreText(int score) { return score >= 0 ? "+" + ScreenKit::FormatN0(score) : ScreenKit::FormatN0(score); }
+std::string PopScore::ScoreText(int score) { return score >= 0 ? "+" + NumberFormat::FormatN0(score) : NumberFormat::FormatN0(score); }
 
 void PopScore::Popup(int score, BlockColor blockColor) {
   // 1. Opaque, in the colour's style.

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/screens/ScreenKit.h"
 #include "engine/ui/UiKit.h"
+#include "game/data/NumberFormat.h"
 
 namespace NimboBlocks {
 
@@ -32,11 +33,11 @@ engine::Routine ScoreCountPopup::NumAdd(float startValue, float targetValue, flo
     if (std::fabs(step) <= 1) step = step >= 0 ? 1 : -1;
     prev = now;
     value += step;
-    label->SetText(ScreenKit::FormatN0(static_cast<long long>(std::trunc(value))));
+    label->SetText(NumberFormat::FormatN0(static_cast<long long>(std::trunc(value))));
     co_await engine::WaitForSeconds(interval);
   }
   // 3. The exact score, and the celebration.
-  label->SetText(ScreenKit::FormatN0(static_cast<long long>(std::llround(targetValue))));
+  label->SetText(NumberFormat::FormatN0(static_cast<long long>(std::llround(targetValue))));
   if (effect != nullptr) effect->SetActive(true);
   // 4. The flourish: a copy of the label grows and fades over the original.
   engine::RectTransform* rt = engine::RectTransform::Of(label->Object());

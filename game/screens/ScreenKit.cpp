@@ -53,18 +53,6 @@ SceneObject* ScreenKit::DialogBody(SceneObject& root, bool tall, const std::stri
   return body->Object();
 }
 
-std::string ScreenKit::FormatN0(long long value) {
-  const bool negative = value < 0;
-  unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value) : value;
-  std::string digits = std::to_string(magnitude);
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return negative ? "-" + out : out;
-}
-
 std::string ScreenKit::LevelText(int level) { return "第" + std::to_string(level) + "关"; }
 
 }  // namespace NimboBlocks

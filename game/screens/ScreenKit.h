@@ -36,8 +36,6 @@ class ScreenKit {
                                      engine::Vec2 size);
 
   // ---- formats ----
-  // A whole number with thousands separators ("N0"): 1234567 -> "1,234,567".
-  static std::string FormatN0(long long value);
   // "第{0}关".
   static std::string LevelText(int level);
 };

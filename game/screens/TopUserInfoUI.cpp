@@ -13,6 +13,7 @@
 #include "game/data/UserDataManager.h"
 #include "game/screens/ScreenKit.h"
 #include "game/screens/SettingPopup.h"
+#include "game/data/NumberFormat.h"
 
 namespace NimboBlocks {
 
@@ -58,7 +59,7 @@ void TopUserInfoUI::LoadAvatar(const std::string& url) {
 }
 
 void TopUserInfoUI::UpdateBestScoreLabel() {
-  if (bestScoreLabel != nullptr) bestScoreLabel->SetText(ScreenKit::FormatN0(UserDataManager::Instance().data.bestScore));
+  if (bestScoreLabel != nullptr) bestScoreLabel->SetText(NumberFormat::FormatN0(UserDataManager::Instance().data.bestScore));
 }
 
 void TopUserInfoUI::OnSettingClick() { NimboFramework::PopupManager::Instance().Show<SettingPopup>(); }

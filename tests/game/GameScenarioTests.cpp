@@ -34,6 +34,7 @@
 #include "engine/json/Json.h"
 #include "game/screens/ScreenKit.h"
 #include "support/GameProcess.h"
+#include "game/data/NumberFormat.h"
 
 namespace {
 
@@ -334,7 +335,7 @@ TEST_F(GameScenario, FirstRunTutorialLevelsBonusGameOverAndANewGame) {
   Wait(*p, 0.6);
   Shot(*p, "best_scores");
   const std::string table = Texts(Scene(*p));
-  EXPECT_NE(table.find("1|第3关|" + NimboBlocks::ScreenKit::FormatN0(finalScore)), std::string::npos) << table;
+  EXPECT_NE(table.find("1|第3关|" + NimboBlocks::NumberFormat::FormatN0(finalScore)), std::string::npos) << table;
   EXPECT_EQ(table.find("还没有成绩"), std::string::npos) << table;
   Cmd(*p, {{"cmd", "quit"}});
   EXPECT_EQ(p->Finish(), 0);
@@ -546,7 +547,7 @@ TEST_F(GameScenario, PointingAtAGroupOutlinesItAndShowsItsPointsAndATapStaysATap
   EXPECT_EQ(d["game"]["preview"]["cells"].size(), size_t(largest));
   EXPECT_EQ(d["game"]["preview"]["points"], 5 * largest * largest);
   EXPECT_EQ(ActiveCount(d, "/Select"), largest) << "each block of the group outlined";
-  EXPECT_NE(Texts(d).find("+" + NimboBlocks::ScreenKit::FormatN0(5 * largest * largest)), std::string::npos);
+  EXPECT_NE(Texts(d).find("+" + NimboBlocks::NumberFormat::FormatN0(5 * largest * largest)), std::string::npos);
   Shot(*p, "group_preview");
   Json still = Cmd(*p, {{"cmd", "watch"}, {"seconds", 2}});
   EXPECT_EQ(still["redrawn"], 0) << still.dump();

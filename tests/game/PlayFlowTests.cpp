@@ -243,7 +243,7 @@ TEST_P(CrushScoreShow, TheLabelThePraiseAndTheClamp) {
 INSTANTIATE_TEST_SUITE_P(Play, CrushScoreShow,
                          ::testing::Values(CrushScoreCase{5, "+125", -1, 400}, CrushScoreCase{6, "+180", 0, 280},
                                            CrushScoreCase{8, "+320", 1, 230}, CrushScoreCase{12, "+720", 2, 180},
-                                           CrushScoreCase{15, "+1125", 3, 180}));
+                                           CrushScoreCase{15, "+1,125", 3, 180}));
 
 // ---- 3. the crush -------------------------------------------------------------------------------
 
@@ -560,7 +560,9 @@ TEST_P(LevelEndBonus, BlocksLeftAreCountedDownAgainstTheBonus) {
   auto record = [&] {
     LevelSettlementUI* ui = LevelSettlementUI::TryInstance();
     if (ui == nullptr || !ui->remaining->ActiveSelf()) return;
-    std::pair<int, int> now{-1, std::stoi(ui->scoreRewardLabel->GetText())};
+    std::string bonus = ui->scoreRewardLabel->GetText();  // "1,000": thousands separated
+    std::erase(bonus, ',');
+    std::pair<int, int> now{-1, std::stoi(bonus)};
     const std::string remain = ui->remainBlockLabel->GetText();  // "剩余{0}个"
     now.first = std::stoi(remain.substr(std::string("剩余").size()));
     if (shown.empty() || shown.back() != now) shown.push_back(now);

@@ -75,6 +75,7 @@
 #include "game/screens/ScreenKit.h"
 #include "game/screens/SettingPopup.h"
 #include "game/screens/TopUserInfoUI.h"
+#include "game/data/NumberFormat.h"
 
 using namespace NimboBlocks;
 using engine::SceneObject;
@@ -91,7 +92,7 @@ TEST(ScreensFormat, ThousandsSeparatorsAndLevelText) {
   };
   for (const Case& c : {Case{0, "0"}, Case{999, "999"}, Case{1000, "1,000"}, Case{13750, "13,750"},
                         Case{1234567, "1,234,567"}, Case{-1234, "-1,234"}, Case{100000, "100,000"}}) {
-    EXPECT_EQ(ScreenKit::FormatN0(c.value), c.text) << c.value;
+    EXPECT_EQ(NumberFormat::FormatN0(c.value), c.text) << c.value;
   }
   EXPECT_EQ(ScreenKit::LevelText(4), "第4关");
   EXPECT_EQ(PopScore::ScoreText(25), "+25");
