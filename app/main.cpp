@@ -41,11 +41,6 @@
 #include "framework/time/TimeManager.h"
 #include "game/screens/AppInit.h"
 
-namespace {
-// How long the requests of the quit handling may take before the process ends.
-constexpr double kQuitRequestSeconds = 1;
-}  // namespace
-
 int main(int argc, char** argv) {
   // 1. Command line.
   AppOptions opt;

@@ -131,6 +131,8 @@ class HttpClient {
  private:
   HttpClient();
   ~HttpClient();
+  // Runs one completion callback; what it throws is logged, never passed to the frame loop.
+  static void Deliver(const HttpCallback& callback, const HttpResponse& response);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -1,6 +1,8 @@
 #include "engine/net/HttpClient.h"
 
-// The request forms built on Send, and the response's header look-up: the same for the desktop
+#include "engine/util/Log.h"
+
+// The request forms built on Send, the response's header look-up and the delivery of a completion: the same for the desktop
 // transport (HttpClient.cpp, curl) and the browser's (HttpClientWeb.cpp, fetch).
 
 namespace engine {
@@ -18,6 +20,16 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+void HttpClient::Deliver(const HttpCallback& callback, const HttpResponse& response) {
+  try {
+    callback(response);
+  } catch (const std::exception& e) {
+    LogError(std::string("http: a completion callback threw: ") + e.what() + "; catch it in the callback");
+  } catch (...) {
+    LogError("http: a completion callback threw; catch it in the callback");
+  }
+}
 
 std::optional<std::string> HttpResponse::Header(std::string_view name) const {
   for (const auto& [n, v] : headers) {

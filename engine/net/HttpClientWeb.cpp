@@ -145,14 +145,7 @@ void HttpClient::Poll() {
   while (!m.ready.empty()) {
     Impl::Ready r = std::move(m.ready.front());
     m.ready.pop_front();
-    if (!r.callback) continue;
-    try {
-      r.callback(r.response);
-    } catch (const std::exception& e) {
-      LogError(std::string("http: a completion callback threw: ") + e.what() + "; catch it in the callback");
-    } catch (...) {
-      LogError("http: a completion callback threw; catch it in the callback");
-    }
+    if (r.callback) Deliver(r.callback, r.response);
   }
   m.polling = false;
 }
