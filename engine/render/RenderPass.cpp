@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -82,6 +83,7 @@ void RenderScene(RenderDevice& device) {
   }
 
   device.EndFrame();
+  TextureCache::Instance().EndFrame();
 }
 
 }  // namespace engine

@@ -41,14 +41,12 @@ bool AllOpaque(const uint8_t* rgba, size_t pixels) {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
 
-std::vector<uint8_t> GreyPixels(const std::vector<uint8_t>& rgba) {
-  std::vector<uint8_t> out(rgba.size());
+// Grey of the same lightness, alpha kept, in place.
+void MakeGrey(std::vector<uint8_t>& rgba) {
   for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
     int l = (299 * rgba[i] + 587 * rgba[i + 1] + 114 * rgba[i + 2] + 500) / 1000;
-    out[i] = out[i + 1] = out[i + 2] = static_cast<uint8_t>(l);
-    out[i + 3] = rgba[i + 3];
+    rgba[i] = rgba[i + 1] = rgba[i + 2] = static_cast<uint8_t>(l);
   }
-  return out;
 }
 
 // The window fits the desktop's usable area, its aspect kept (room left for the title bar).
@@ -254,24 +252,24 @@ void SdlDevice::EndFrame() {
 
 // ---- textures --------------------------------------------------------------------------
 
-Texture SdlDevice::Insert(void* sdlTexture, int width, int height, const uint8_t* rgba) {
+Texture SdlDevice::Insert(void* sdlTexture, int width, int height, const uint8_t* rgba, bool keepCopy) {
   TextureEntry e;
   e.texture = static_cast<SDL_Texture*>(sdlTexture);
   e.width = width;
   e.height = height;
-  if (rgba) e.pixels.assign(rgba, rgba + size_t(width) * size_t(height) * 4);
+  if (rgba && keepCopy) e.pixels.assign(rgba, rgba + size_t(width) * size_t(height) * 4);
   e.opaque = rgba && AllOpaque(rgba, size_t(width) * size_t(height));
   TextureId id = impl_->nextId++;
   impl_->textures.emplace(id, std::move(e));
   return {id, width, height};
 }
 
-Texture SdlDevice::CreateTexture(const uint8_t* rgba, int width, int height) {
-  if (width <= 0 || height <= 0) return {};
+void* SdlDevice::Upload(const uint8_t* rgba, int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
   SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!t) {
     LogWarn("cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " texture: " + SDL_GetError());
-    return {};
+    return nullptr;
   }
   std::vector<uint8_t> clear;
   if (!rgba) {
@@ -280,7 +278,20 @@ Texture SdlDevice::CreateTexture(const uint8_t* rgba, int width, int height) {
   }
   SDL_UpdateTexture(t, nullptr, rgba, width * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  return Insert(t, width, height, rgba);
+  return t;
+}
+
+Texture SdlDevice::CreateTexture(const uint8_t* rgba, int width, int height) {
+  void* t = Upload(rgba, width, height);
+  return t ? Insert(t, width, height, rgba, true) : Texture{};
+}
+
+Texture SdlDevice::CreateTextureWithSource(const uint8_t* rgba, int width, int height, PixelSource source) {
+  void* t = Upload(rgba, width, height);
+  if (!t) return {};
+  Texture made = Insert(t, width, height, rgba, false);
+  SetPixelSource(made.id, std::move(source));
+  return made;
 }
 
 void SdlDevice::DestroyTexture(TextureId id) {
@@ -296,7 +307,7 @@ void SdlDevice::SetPixelSource(TextureId id, PixelSource source) {
   if (it == impl_->textures.end()) return;
   it->second.source = std::move(source);
   it->second.sourceSet = true;
-  it->second.pixels = {};
+  std::vector<uint8_t>().swap(it->second.pixels);  // its memory goes too
 }
 
 void* SdlDevice::GreyOf(TextureId id) {
@@ -304,12 +315,11 @@ void* SdlDevice::GreyOf(TextureId id) {
   if (it == impl_->textures.end()) return nullptr;
   TextureEntry& e = it->second;
   if (e.grey) return e.grey;
-  std::vector<uint8_t> again;
-  if (e.sourceSet && e.source && (!e.source(again) || again.size() != size_t(e.width) * size_t(e.height) * 4))
-    again.clear();
-  const std::vector<uint8_t>& source = e.sourceSet ? again : e.pixels;
-  if (source.empty()) return e.texture;
-  std::vector<uint8_t> grey = GreyPixels(source);
+  std::vector<uint8_t> grey;
+  if (!e.sourceSet) grey = e.pixels;
+  else if (e.source && (!e.source(grey) || grey.size() != size_t(e.width) * size_t(e.height) * 4)) grey.clear();
+  if (grey.empty()) return e.texture;
+  MakeGrey(grey);
   e.grey = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, e.width, e.height);
   if (!e.grey) return e.texture;
   SDL_UpdateTexture(e.grey, nullptr, grey.data(), e.width * 4);

@@ -27,6 +27,7 @@ struct Entry {
   Texture texture;
   size_t bytes = 0;
   uint64_t lastUse = 0;
+  uint64_t lastFrame = 0;  // the frame it was last asked for in
   bool placeholder = false;
 };
 
@@ -165,10 +166,16 @@ SDL_Surface* RasteriseSvgFile(const std::string& path, int w, int h, bool& missi
   return s;
 }
 
-Texture TextureFromSurface(RenderDevice& device, SDL_Surface* surface) {
-  std::vector<uint8_t> rgba;
-  if (!surface || surface->w <= 0 || surface->h <= 0 || !SurfacePixels(surface, rgba)) return {};
-  return device.CreateTexture(rgba.data(), surface->w, surface->h);
+// A texture of the surface's pixels, read in place when they are packed RGBA8 already (as the
+// rasteriser's and the disk cache's are), else through a converted copy.
+Texture TextureFromSurface(RenderDevice& device, SDL_Surface* surface, RenderDevice::PixelSource source = nullptr) {
+  if (!surface || surface->w <= 0 || surface->h <= 0) return {};
+  const bool packed = surface->format->format == SDL_PIXELFORMAT_RGBA32 && surface->pitch == surface->w * 4;
+  std::vector<uint8_t> converted;
+  if (!packed && !SurfacePixels(surface, converted)) return {};
+  const uint8_t* rgba = packed ? static_cast<const uint8_t*>(surface->pixels) : converted.data();
+  if (!source) return device.CreateTexture(rgba, surface->w, surface->h);
+  return device.CreateTextureWithSource(rgba, surface->w, surface->h, std::move(source));
 }
 
 }  // namespace
@@ -182,6 +189,7 @@ struct TextureCache::Impl {
   size_t bytes = 0;
   size_t budget = size_t(192) << 20;
   uint64_t clock = 0;
+  uint64_t frame = 1;  // the frame being drawn
 
   void Evict(const std::string& keep) {
     while (bytes > budget && entries.size() > 1) {
@@ -260,7 +268,9 @@ Texture TextureCache::Svg(RenderDevice& device, const std::string& asset, int pi
   const int w = RoundUpSize(std::max(1, pixelWidth)), h = RoundUpSize(std::max(1, pixelHeight));
   if (slot.entry && slot.serial == device.Serial() && slot.generation == generation_ && slot.width == w &&
       slot.height == h) {
-    static_cast<Entry*>(slot.entry)->lastUse = ++impl_->clock;
+    auto* entry = static_cast<Entry*>(slot.entry);
+    entry->lastUse = ++impl_->clock;
+    entry->lastFrame = impl_->frame;
     return slot.texture;
   }
   Texture t = Svg(device, asset, pixelWidth, pixelHeight);
@@ -277,6 +287,7 @@ Texture TextureCache::Svg(RenderDevice& device, const std::string& asset, int pi
   auto found = impl_->entries.find(key);
   if (found != impl_->entries.end()) {
     found->second.lastUse = ++impl_->clock;
+    found->second.lastFrame = impl_->frame;
     return found->second.texture;
   }
   // 2. Make the raster (on the null device: only look that the file is there).
@@ -292,18 +303,16 @@ Texture TextureCache::Svg(RenderDevice& device, const std::string& asset, int pi
   } else {
     bool missing = false;
     SDL_Surface* s = RasteriseSvg(path, w, h, missing);
-    e.texture = TextureFromSurface(device, s);
-    if (s) SDL_FreeSurface(s);
     // The grey copy, when one is drawn, is made from a second raster (read from the disk cache
     // when there is one) rather than from pixels kept all along.
-    if (e.texture)
-      device.SetPixelSource(e.texture.id, [path, w, h](std::vector<uint8_t>& rgba) {
-        bool gone = false;
-        SDL_Surface* again = RasteriseSvg(path, w, h, gone);
-        const bool ok = again && SurfacePixels(again, rgba);
-        if (again) SDL_FreeSurface(again);
-        return ok;
-      });
+    e.texture = TextureFromSurface(device, s, [path, w, h](std::vector<uint8_t>& rgba) {
+      bool gone = false;
+      SDL_Surface* again = RasteriseSvg(path, w, h, gone);
+      const bool ok = again && SurfacePixels(again, rgba);
+      if (again) SDL_FreeSurface(again);
+      return ok;
+    });
+    if (s) SDL_FreeSurface(s);
     if (missing) impl_->ReportMissing(path, "is missing");
     else if (!e.texture) impl_->ReportMissing(path, "is not a drawable SVG");
     if (e.texture) e.bytes = size_t(e.texture.width) * size_t(e.texture.height) * 4;
@@ -314,11 +323,26 @@ Texture TextureCache::Svg(RenderDevice& device, const std::string& asset, int pi
   }
   // 3. Keep it, and keep within the budget.
   e.lastUse = ++impl_->clock;
+  e.lastFrame = impl_->frame;
   Texture t = e.texture;
   impl_->bytes += e.bytes;
   impl_->entries.emplace(key, e);
   impl_->Evict(key);
   return t;
+}
+
+void TextureCache::EndFrame() {
+  // With the rasters kept on disk, one not drawn in this frame is read back in a moment when it
+  // is drawn again: it does not stay in memory meanwhile (the sizes an animated scale went
+  // through, the art of a screen or popup that is gone).
+  if (!DiskCacheDir().empty()) {
+    for (auto it = impl_->entries.begin(); it != impl_->entries.end();) {
+      auto next = std::next(it);
+      if (!it->second.placeholder && it->second.lastFrame != impl_->frame) impl_->Drop(it);
+      it = next;
+    }
+  }
+  ++impl_->frame;
 }
 
 size_t TextureCache::EntryCount() const {

@@ -4,7 +4,8 @@
 // A texture is made the first time it is asked for, per (device, file, pixel size). Sizes are
 // rounded up to a step (16 px up to 256, 32 up to 512, 64 beyond), so an animated scale makes a
 // new raster only now and then, and the few rasters of one picture are reused afterwards. The
-// least recently used rasters go when the cache holds more than its byte budget.
+// least recently used rasters go when the cache holds more than its byte budget. With the disk
+// cache (below), a raster not drawn in a frame goes at the frame's end.
 // A file that is missing or does not parse gives one log line and a magenta placeholder.
 // On the null device nothing is decoded: the cache hands out ids of the right size.
 //
@@ -49,6 +50,9 @@ class TextureCache {
   size_t Bytes() const;                // their pixel bytes
   void SetByteBudget(size_t bytes);    // default 192 MB
   void Clear();                        // frees every texture it holds
+  // Called by the renderer after each drawn frame: with the disk cache, frees the rasters that
+  // frame did not draw.
+  void EndFrame();
 
   // Keeps the rasters of SVG files in `dir` as well, so that the next start reads pixels
   // instead of rasterising (a full-screen SVG takes tens of milliseconds). A cached raster is
