@@ -115,6 +115,19 @@ SDL_Renderer* MakeWindowRenderer(SDL_Window* window, std::string& note) {
   return r;
 }
 
+// The format for textures with no transparent pixel. On the software renderer it is the
+// window's own: such a picture drawn scaled without blending (a background) is then stretched
+// straight into the window, where another format goes through a copy of the whole drawn size
+// each frame.
+Uint32 OpaqueFormatOf(SDL_Window* window, SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return SDL_PIXELFORMAT_RGBA32;
+  const Uint32 format = SDL_GetWindowPixelFormat(window);
+  if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format) || SDL_BYTESPERPIXEL(format) != 4)
+    return SDL_PIXELFORMAT_RGBA32;
+  return format;
+}
+
 }  // namespace
 
 struct SdlDevice::Impl {
@@ -130,6 +143,7 @@ struct SdlDevice::Impl {
   float height = 0;        // target height in pixels, read once per frame (y flips)
   std::vector<uint8_t> lastFrame;
   int lastW = 0, lastH = 0;
+  Uint32 opaqueFormat = SDL_PIXELFORMAT_RGBA32;  // of textures with no transparent pixel
 };
 
 // ---- construction ----------------------------------------------------------------------
@@ -173,6 +187,7 @@ std::unique_ptr<SdlDevice> SdlDevice::CreateWindowDevice(const DeviceOptions& op
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(d->impl_->renderer, SDL_BLENDMODE_BLEND);
+  d->impl_->opaqueFormat = OpaqueFormatOf(d->impl_->window, d->impl_->renderer);
   LogInfo("render device: window " + std::to_string(d->Size().x) + "x" + std::to_string(d->Size().y) + ", " +
           d->RendererName() + (note.empty() ? "" : " (" + note + ")"));
   return d;
@@ -252,21 +267,22 @@ void SdlDevice::EndFrame() {
 
 // ---- textures --------------------------------------------------------------------------
 
-Texture SdlDevice::Insert(void* sdlTexture, int width, int height, const uint8_t* rgba, bool keepCopy) {
+Texture SdlDevice::Insert(void* sdlTexture, int width, int height, const uint8_t* rgba, bool keepCopy, bool opaque) {
   TextureEntry e;
   e.texture = static_cast<SDL_Texture*>(sdlTexture);
   e.width = width;
   e.height = height;
   if (rgba && keepCopy) e.pixels.assign(rgba, rgba + size_t(width) * size_t(height) * 4);
-  e.opaque = rgba && AllOpaque(rgba, size_t(width) * size_t(height));
+  e.opaque = opaque;
   TextureId id = impl_->nextId++;
   impl_->textures.emplace(id, std::move(e));
   return {id, width, height};
 }
 
-void* SdlDevice::Upload(const uint8_t* rgba, int width, int height) {
+void* SdlDevice::Upload(const uint8_t* rgba, int width, int height, bool opaque) {
   if (width <= 0 || height <= 0) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  const Uint32 format = opaque ? impl_->opaqueFormat : Uint32(SDL_PIXELFORMAT_RGBA32);
+  SDL_Texture* t = SDL_CreateTexture(impl_->renderer, format, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!t) {
     LogWarn("cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " texture: " + SDL_GetError());
     return nullptr;
@@ -276,20 +292,28 @@ void* SdlDevice::Upload(const uint8_t* rgba, int width, int height) {
     clear.assign(size_t(width) * size_t(height) * 4, 0);
     rgba = clear.data();
   }
-  SDL_UpdateTexture(t, nullptr, rgba, width * 4);
+  if (format == SDL_PIXELFORMAT_RGBA32) {
+    SDL_UpdateTexture(t, nullptr, rgba, width * 4);
+  } else {
+    std::vector<uint8_t> native(size_t(width) * size_t(height) * 4);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, format, native.data(), width * 4);
+    SDL_UpdateTexture(t, nullptr, native.data(), width * 4);
+  }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   return t;
 }
 
 Texture SdlDevice::CreateTexture(const uint8_t* rgba, int width, int height) {
-  void* t = Upload(rgba, width, height);
-  return t ? Insert(t, width, height, rgba, true) : Texture{};
+  const bool opaque = rgba && AllOpaque(rgba, size_t(width) * size_t(height));
+  void* t = Upload(rgba, width, height, opaque);
+  return t ? Insert(t, width, height, rgba, true, opaque) : Texture{};
 }
 
 Texture SdlDevice::CreateTextureWithSource(const uint8_t* rgba, int width, int height, PixelSource source) {
-  void* t = Upload(rgba, width, height);
+  const bool opaque = rgba && AllOpaque(rgba, size_t(width) * size_t(height));
+  void* t = Upload(rgba, width, height, opaque);
   if (!t) return {};
-  Texture made = Insert(t, width, height, rgba, false);
+  Texture made = Insert(t, width, height, rgba, false, opaque);
   SetPixelSource(made.id, std::move(source));
   return made;
 }

@@ -54,8 +54,8 @@ class SdlDevice : public RenderDevice {
   struct Impl;
   SdlDevice();
   // `keepCopy`: the pixels are kept for a grey copy (a texture with no pixel source).
-  Texture Insert(void* sdlTexture, int width, int height, const uint8_t* rgba, bool keepCopy);
-  void* Upload(const uint8_t* rgba, int width, int height);  // an SDL texture of the pixels
+  Texture Insert(void* sdlTexture, int width, int height, const uint8_t* rgba, bool keepCopy, bool opaque);
+  void* Upload(const uint8_t* rgba, int width, int height, bool opaque);  // an SDL texture of the pixels
   void* GreyOf(TextureId id);
   bool CopyTarget(std::vector<uint8_t>& rgba, int& width, int& height);
 

@@ -24,6 +24,7 @@ namespace {
 struct Entry {
   RenderDevice* device = nullptr;
   uint64_t serial = 0;
+  std::string asset;
   Texture texture;
   size_t bytes = 0;
   uint64_t lastUse = 0;
@@ -190,6 +191,7 @@ struct TextureCache::Impl {
   size_t budget = size_t(192) << 20;
   uint64_t clock = 0;
   uint64_t frame = 1;  // the frame being drawn
+  int scene = -1;      // the build index of the scene it draws
 
   void Evict(const std::string& keep) {
     while (bytes > budget && entries.size() > 1) {
@@ -205,6 +207,14 @@ struct TextureCache::Impl {
     bytes -= it->second.bytes;
     entries.erase(it);
     ++*generation;
+  }
+  void DropOtherSizes(uint64_t serial, const std::string& asset) {
+    for (auto it = entries.begin(); it != entries.end();) {
+      auto next = std::next(it);
+      const Entry& e = it->second;
+      if (e.serial == serial && !e.placeholder && e.lastFrame != frame && e.asset == asset) Drop(it);
+      it = next;
+    }
   }
   void ReportMissing(const std::string& path, const std::string& why) {
     if (reported.insert(path).second) LogWarn("art '" + path + "' " + why + "; drawing a placeholder");
@@ -290,11 +300,15 @@ Texture TextureCache::Svg(RenderDevice& device, const std::string& asset, int pi
     found->second.lastFrame = impl_->frame;
     return found->second.texture;
   }
-  // 2. Make the raster (on the null device: only look that the file is there).
+  // 2. Make the raster (on the null device: only look that the file is there). With the rasters
+  //    on disk, the other sizes of this picture not drawn in this frame go first: the sizes an
+  //    animated scale went through.
+  if (!DiskCacheDir().empty()) impl_->DropOtherSizes(device.Serial(), asset);
   const std::string path = FullPath(asset);
   Entry e;
   e.device = &device;
   e.serial = device.Serial();
+  e.asset = asset;
   if (device.Kind() == DeviceKind::Null) {
     auto ex = impl_->exists.find(path);
     if (ex == impl_->exists.end()) ex = impl_->exists.emplace(path, std::filesystem::exists(path)).first;
@@ -329,6 +343,19 @@ Texture TextureCache::Svg(RenderDevice& device, const std::string& asset, int pi
   impl_->entries.emplace(key, e);
   impl_->Evict(key);
   return t;
+}
+
+void TextureCache::BeginFrame(int scene) {
+  // A new scene: the rasters of the scene before (drawn in its last frame) go before the first
+  // frame of this one makes its own, so that the two scenes' art is not held at once.
+  if (scene != impl_->scene && !DiskCacheDir().empty()) {
+    for (auto it = impl_->entries.begin(); it != impl_->entries.end();) {
+      auto next = std::next(it);
+      if (!it->second.placeholder) impl_->Drop(it);
+      it = next;
+    }
+  }
+  impl_->scene = scene;
 }
 
 void TextureCache::EndFrame() {
