@@ -12,11 +12,11 @@
 //                                                  use_bomb_num, use_brush_num, get_prop_video
 //   Guide(stepId)                 "guide"          guide_step
 //   ChangeProp(type, diff, level) "prop_change"    prop_type, add_or_consume, level, count
-//   OpenRed(type)          "rp_trigger"     rp_type
-//   GetRed(type, isVideo)  "rp_reward"      rp_type, is_video
-//   OpenWithdrawUI()       "cash_trigger"   (none)
-//   GetCash(id)            "cash_reward"    cash_reward_id
-//   GoComment()            "comment"        (none)
+//   OpenRed(type)                 "rp_trigger"     rp_type
+//   GetRed(type, isVideo)         "rp_reward"      rp_type, is_video
+//   OpenWithdrawUI()              "cash_trigger"   (none)
+//   GetCash(id)                   "cash_reward"    cash_reward_id
+//   GoComment()                   "comment"        (none)
 // User properties ("userSet", "userAdd"):
 //   UpdateMaxLevel()  max_level      UpdateMaxScore()    max_score
 //   UpdateRefreshNum(n), UpdateBombNum(n), UpdateBrushNum(n)   prop_refresh, prop_bomb, prop_brush
