@@ -2,8 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -167,6 +172,33 @@ SDL_Surface* RasteriseSvgFile(const std::string& path, int w, int h, bool& missi
   return s;
 }
 
+// The texture of a cached raster, made straight from the file mapped into memory (no copy on the
+// way, which for a full-screen raster is megabytes); empty when the file is missing or damaged.
+Texture TextureFromCachedRaster(RenderDevice& device, const std::string& file, RenderDevice::PixelSource source) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st{};
+  void* map = MAP_FAILED;
+  if (fstat(fd, &st) == 0 && st.st_size > 0) map = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  close(fd);
+  if (map == MAP_FAILED) return {};
+  // "NBRGBA1 W H\n", then W x H pixels of RGBA8, row after row.
+  const auto* bytes = static_cast<const char*>(map);
+  const size_t size = size_t(st.st_size);
+  const char* newline = static_cast<const char*>(std::memchr(bytes, '\n', std::min<size_t>(size, 64)));
+  int w = 0, h = 0;
+  char magic[8] = {};
+  Texture t;
+  if (newline && std::sscanf(std::string(bytes, newline).c_str(), "%7s %d %d", magic, &w, &h) == 3 &&
+      std::strcmp(magic, "NBRGBA1") == 0 && w > 0 && h > 0 && w <= 8192 && h <= 8192) {
+    const size_t header = size_t(newline - bytes) + 1;
+    if (size >= header + size_t(w) * size_t(h) * 4)
+      t = device.CreateTextureWithSource(reinterpret_cast<const uint8_t*>(bytes + header), w, h, std::move(source));
+  }
+  munmap(map, size);
+  return t;
+}
+
 // A texture of the surface's pixels, read in place when they are packed RGBA8 already (as the
 // rasteriser's and the disk cache's are), else through a converted copy.
 Texture TextureFromSurface(RenderDevice& device, SDL_Surface* surface, RenderDevice::PixelSource source = nullptr) {
@@ -316,17 +348,22 @@ Texture TextureCache::Svg(RenderDevice& device, const std::string& asset, int pi
     else impl_->ReportMissing(path, "is missing");
   } else {
     bool missing = false;
-    SDL_Surface* s = RasteriseSvg(path, w, h, missing);
     // The grey copy, when one is drawn, is made from a second raster (read from the disk cache
     // when there is one) rather than from pixels kept all along.
-    e.texture = TextureFromSurface(device, s, [path, w, h](std::vector<uint8_t>& rgba) {
+    auto again = [path, w, h](std::vector<uint8_t>& rgba) {
       bool gone = false;
-      SDL_Surface* again = RasteriseSvg(path, w, h, gone);
-      const bool ok = again && SurfacePixels(again, rgba);
-      if (again) SDL_FreeSurface(again);
+      SDL_Surface* raster = RasteriseSvg(path, w, h, gone);
+      const bool ok = raster && SurfacePixels(raster, rgba);
+      if (raster) SDL_FreeSurface(raster);
       return ok;
-    });
-    if (s) SDL_FreeSurface(s);
+    };
+    const std::string cached = DiskCacheFile(path, w, h);
+    if (!cached.empty()) e.texture = TextureFromCachedRaster(device, cached, again);
+    if (!e.texture) {
+      SDL_Surface* s = RasteriseSvg(path, w, h, missing);
+      e.texture = TextureFromSurface(device, s, again);
+      if (s) SDL_FreeSurface(s);
+    }
     if (missing) impl_->ReportMissing(path, "is missing");
     else if (!e.texture) impl_->ReportMissing(path, "is not a drawable SVG");
     if (e.texture) e.bytes = size_t(e.texture.width) * size_t(e.texture.height) * 4;

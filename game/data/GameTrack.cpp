@@ -1,12 +1,13 @@
 #include "game/data/GameTrack.h"
 
 #include <cmath>
-#include <optional>
 
 #include "backend/GwDataManager.h"
 #include "engine/json/Json.h"
 #include "engine/util/Log.h"
 #include "framework/platform/TrackManager.h"
+#include "game/data/GameDataManager.h"
+#include "game/data/UserDataManager.h"
 
 namespace NimboBlocks {
 
@@ -14,22 +15,6 @@ namespace {
 
 using engine::Json;
 using NimboFramework::TrackManager;
-
-GameTrack::Facts& TheFacts() {
-  static GameTrack::Facts facts;
-  return facts;
-}
-
-// The fact's value, or none (logged) when start-up has not filled it.
-template <class T>
-std::optional<T> Read(const std::function<T()>& fact, const char* name, const char* event) {
-  if (!fact) {
-    engine::LogError(std::string("analytics ") + event + " not sent: the game fact " + name +
-                     " is not filled; set it in GameTrack::SetFacts at start-up");
-    return std::nullopt;
-  }
-  return fact();
-}
 
 // Seconds as a whole number, truncated towards zero; a negative or non-finite span counts as 0.
 long long WholeSeconds(double seconds) {
@@ -46,23 +31,7 @@ const char* PropTypeName(int propType) {
   }
 }
 
-void TrackLevel(const char* event) {
-  const std::optional<int> level = Read(TheFacts().curLevel, "curLevel", event);
-  if (level) TrackManager::Instance().Track(event, Json{{"level", *level}});
-}
-
-void SetOne(const char* property, const std::function<int()>& fact, const char* factName) {
-  const std::optional<int> value = Read(fact, factName, property);
-  if (value) TrackManager::Instance().UserSet(Json{{property, *value}});
-}
-
 }  // namespace
-
-// ---- game facts -------------------------------------------------------------------------------
-
-void GameTrack::SetFacts(Facts facts) { TheFacts() = std::move(facts); }
-
-const GameTrack::Facts& GameTrack::GetFacts() { return TheFacts(); }
 
 // ---- events -----------------------------------------------------------------------------------
 
@@ -70,34 +39,26 @@ void GameTrack::AppEnd(double seconds) {
   TrackManager::Instance().Track("app_end", Json{{"duration", WholeSeconds(seconds)}});
 }
 
-void GameTrack::LevelStart() { TrackLevel("level_start"); }
+void GameTrack::LevelStart(int level) { TrackManager::Instance().Track("level_start", Json{{"level", level}}); }
 
-void GameTrack::LevelComplete() { TrackLevel("level_complete"); }
+void GameTrack::LevelComplete(int level) {
+  TrackManager::Instance().Track("level_complete", Json{{"level", level}});
+}
 
-void GameTrack::GameOver() {
-  const Facts& f = TheFacts();
-  const char* event = "game_over";
-  const std::optional<float> duration = Read(f.gameDuration, "gameDuration", event);
-  const std::optional<int> score = Read(f.curScore, "curScore", event);
-  const std::optional<int> level = Read(f.curLevel, "curLevel", event);
-  const std::optional<int> refresh = Read(f.useRefreshCnt, "useRefreshCnt", event);
-  const std::optional<int> bomb = Read(f.useBombCnt, "useBombCnt", event);
-  const std::optional<int> brush = Read(f.useBrushCnt, "useBrushCnt", event);
-  const std::optional<int> video = Read(f.videoPropNum, "videoPropNum", event);
-  if (!duration || !score || !level || !refresh || !bomb || !brush || !video) return;
-  TrackManager::Instance().Track(event, Json{{"duration", WholeSeconds(*duration)},
-                                             {"score", *score},
-                                             {"level", *level},
-                                             {"use_refresh_num", *refresh},
-                                             {"use_bomb_num", *bomb},
-                                             {"use_brush_num", *brush},
-                                             {"get_prop_video", *video}});
+void GameTrack::GameOver(int level, int score) {
+  const GameData& game = GameDataManager::Instance().data;
+  TrackManager::Instance().Track("game_over", Json{{"duration", WholeSeconds(game.gameDuration)},
+                                                   {"score", score},
+                                                   {"level", level},
+                                                   {"use_refresh_num", game.useRefreshCnt},
+                                                   {"use_bomb_num", game.useBombCnt},
+                                                   {"use_brush_num", game.useBrushCnt},
+                                                   {"get_prop_video", game.videoPropNum}});
 }
 
 void GameTrack::Guide(int stepId) { TrackManager::Instance().Track("guide", Json{{"guide_step", stepId}}); }
 
-void GameTrack::ChangeProp(int propType, int diff) {
-  const char* event = "prop_change";
+void GameTrack::ChangeProp(int propType, int diff, int level) {
   // 1. Only a real change of a known prop is reported.
   if (diff == 0) return;
   const char* type = PropTypeName(propType);
@@ -106,14 +67,12 @@ void GameTrack::ChangeProp(int propType, int diff) {
                      " is no prop type (0 refresh, 1 bomb, 2 brush)");
     return;
   }
-  const std::optional<int> level = Read(TheFacts().curLevel, "curLevel", event);
-  if (!level) return;
   // 2. The direction and the size of the change.
   const long long count = diff > 0 ? static_cast<long long>(diff) : -static_cast<long long>(diff);
-  TrackManager::Instance().Track(event, Json{{"prop_type", type},
-                                             {"add_or_consume", diff > 0 ? "add" : "consume"},
-                                             {"level", *level},
-                                             {"count", count}});
+  TrackManager::Instance().Track("prop_change", Json{{"prop_type", type},
+                                                     {"add_or_consume", diff > 0 ? "add" : "consume"},
+                                                     {"level", level},
+                                                     {"count", count}});
 }
 
 void GameTrack::OpenRed(const std::string& rpType) {
@@ -132,9 +91,13 @@ void GameTrack::GoComment() { TrackManager::Instance().Track("comment"); }
 
 // ---- user properties --------------------------------------------------------------------------
 
-void GameTrack::UpdateMaxLevel() { SetOne("max_level", TheFacts().bestLevel, "bestLevel"); }
+void GameTrack::UpdateMaxLevel() {
+  TrackManager::Instance().UserSet(Json{{"max_level", UserDataManager::Instance().data.bestLevel}});
+}
 
-void GameTrack::UpdateMaxScore() { SetOne("max_score", TheFacts().bestScore, "bestScore"); }
+void GameTrack::UpdateMaxScore() {
+  TrackManager::Instance().UserSet(Json{{"max_score", UserDataManager::Instance().data.bestScore}});
+}
 
 void GameTrack::UpdateRefreshNum(int count) { TrackManager::Instance().UserSet(Json{{"prop_refresh", count}}); }
 

@@ -27,7 +27,7 @@ void UserData::SetPropCount(PropType type, int32_t count) {
   count = std::clamp(count, 0, kMaxPropStock);
   if (count == *field) return;
   // 3. The change, then 4. the count, 5. the event, 6. the stock.
-  GameTrack::ChangeProp(static_cast<int>(type), count - *field);
+  PropChangeEvent.Raise(type, count - *field);
   *field = count;
   DataChanged();
   switch (type) {

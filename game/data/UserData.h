@@ -3,7 +3,7 @@
 // best score and level, tutorial progress, the reward timers and the per-day counters.
 //   isComment         the player has gone to review the game in the store
 //   refresh, bomb,    props owned; written only through SetRefresh / SetBomb / SetBrush (or
-//   brush             SetPropCount), which report the change to analytics and raise DataChanged
+//   brush             SetPropCount), which raise PropChangeEvent and DataChanged
 //   bestScore         the best score ever reached (the backend keeps it under "maxlevel")
 //   bestLevel         the highest level reached
 //   isFinishTutorial  the tutorial has been completed
@@ -15,6 +15,7 @@
 // Date-times are local; a new record holds the zero date-time in both timers.
 #include <cstdint>
 
+#include "engine/core/Event.h"
 #include "framework/data/DataBase.h"
 #include "framework/data/TimeValue.h"
 #include "framework/time/DateTime.h"
@@ -39,6 +40,10 @@ struct UserData : NimboFramework::DataBase {
   NimboFramework::TimeValue<bool> isPopComment;
 
   // ---- the prop stock ----
+  // A prop's stock is about to move by `diff` (new - old), the old count still stored: the level
+  // being played answers with the analytics of the change ("prop_change").
+  static inline engine::Event<PropType, int32_t> PropChangeEvent;
+
   int32_t Refresh() const { return refresh; }
   int32_t Bomb() const { return bomb; }
   int32_t Brush() const { return brush; }
@@ -50,7 +55,7 @@ struct UserData : NimboFramework::DataBase {
   // Sets the stock of one prop:
   //   1. a count is held to 0 .. kMaxPropStock (a stock never goes negative);
   //   2. the same count as now: nothing happens;
-  //   3. the change new - old goes to analytics ("prop_change");
+  //   3. PropChangeEvent with the change new - old;
   //   4. the count is stored;
   //   5. DataChanged is raised;
   //   6. the new stock goes to analytics as a user property ("prop_refresh", ...).

@@ -69,10 +69,10 @@ void GameManager::SetGameStatus(GameStatus status) {
   RefreshUpdate();
   // 2-3. Its consequences.
   if (status == GameStatus::LEVEL_PASS) {
-    GameTrack::LevelComplete();
+    GameTrack::LevelComplete(LevelManager::curLevel);
     if (LevelManager* level = LevelManager::TryInstance()) level->NextLevel();
   } else if (status == GameStatus::GAME_OVER) {
-    GameTrack::GameOver();
+    GameTrack::GameOver(LevelManager::curLevel, LevelManager::curScore);
     if (LevelManager* level = LevelManager::TryInstance()) level->GameOver();
   }
 }
@@ -152,7 +152,7 @@ void GameManager::Init() {
   if (onShowBeginPopup.Count() > 0) onShowBeginPopup.Raise();
   else BuildBoard();
   // 6. Analytics.
-  GameTrack::LevelStart();
+  GameTrack::LevelStart(LevelManager::curLevel);
 }
 
 void GameManager::Restart() {

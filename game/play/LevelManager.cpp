@@ -5,13 +5,13 @@
 #include "framework/core/SingletonRegistry.h"
 #include "framework/data/DataRoot.h"
 #include "game/board/BoardRules.h"
+#include "game/board/GameField.h"
 #include "game/data/BestScoresManager.h"
 #include "game/data/GameConfigManager.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/GameLimits.h"
-#include "game/data/UserDataManager.h"
-#include "game/board/GameField.h"
 #include "game/data/GameTrack.h"
+#include "game/data/UserDataManager.h"
 
 namespace NimboBlocks {
 
@@ -24,6 +24,16 @@ void LevelManager::OnAwake() {
       registered = false;
     });
   }
+  UserData::PropChangeEvent.Add(this, &LevelManager::TrackPropChange);
+}
+
+void LevelManager::OnDestroy() {
+  MonoSimpleSingleton<LevelManager>::OnDestroy();
+  UserData::PropChangeEvent.Remove(this, &LevelManager::TrackPropChange);
+}
+
+void LevelManager::TrackPropChange(PropType type, int32_t diff) {
+  GameTrack::ChangeProp(static_cast<int>(type), diff, curLevel);
 }
 
 void LevelManager::ResetStatics() {

@@ -7,13 +7,13 @@
 // cumulative over the game; each level has a cumulative target. The static fields live for the
 // whole run and are loaded from the saved game at every level start, so the saved game is the
 // authority between levels.
-#include "engine/core/Event.h"
 #include <cstdint>
 
 #include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
 #include "framework/core/MonoSimpleSingleton.h"
 #include "game/data/LevelConfig.h"
+#include "game/data/PropType.h"
 
 namespace NimboBlocks {
 
@@ -77,11 +77,16 @@ class LevelManager : public NimboFramework::MonoSimpleSingleton<LevelManager> {
   static void ResetStatics();
 
  protected:
+  // Listens to the player's prop stock for as long as the level manager exists.
   void OnAwake() override;
+  void OnDestroy() override;
 
  private:
   LevelConfig _levelConfig;
   int32_t _shownLevel = 1;
+
+  // A prop's stock moved by `diff` during curLevel: the analytics of the change.
+  void TrackPropChange(PropType type, int32_t diff);
 };
 
 }  // namespace NimboBlocks

@@ -13,12 +13,12 @@
 #include "framework/popup/PopupManager.h"
 #include "framework/res/TemplateRegistration.h"
 #include "game/data/GameConfigManager.h"
+#include "game/data/GameTrack.h"
 #include "game/data/UserDataManager.h"
 #include "game/play/LevelManager.h"
-#include "game/rewards/CommentRewardPopup.h"
-#include "game/data/GameTrack.h"
 #include "game/play/Palette.h"
-#include "game/screens/ScreenKit.h"
+#include "game/rewards/CommentRewardPopup.h"
+#include "game/widgets/ScreenKit.h"
 
 namespace NimboBlocks {
 

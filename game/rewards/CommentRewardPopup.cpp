@@ -12,7 +12,7 @@
 #include "game/play/LevelManager.h"
 #include "game/play/Palette.h"
 #include "game/rewards/CommentPopup.h"
-#include "game/screens/ScreenKit.h"
+#include "game/widgets/ScreenKit.h"
 
 namespace NimboBlocks {
 

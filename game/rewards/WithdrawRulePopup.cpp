@@ -9,7 +9,7 @@
 #include "framework/res/TemplateRegistration.h"
 #include "game/data/GameConfigManager.h"
 #include "game/play/Palette.h"
-#include "game/screens/ScreenKit.h"
+#include "game/widgets/ScreenKit.h"
 
 namespace NimboBlocks {
 

@@ -12,8 +12,8 @@
 #include "engine/ui/UiKit.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/res/TemplateRegistration.h"
-#include "game/screens/Celebration.h"
 #include "game/play/Palette.h"
+#include "game/widgets/Celebration.h"
 
 namespace NimboBlocks {
 

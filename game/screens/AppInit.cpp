@@ -16,13 +16,12 @@
 #include "framework/popup/PopupManager.h"
 #include "game/board/Block.h"
 #include "game/data/GameConfigManager.h"
-#include "game/data/GameDataManager.h"
+#include "game/data/GameTrack.h"
 #include "game/data/UserDataManager.h"
 #include "game/play/LevelManager.h"
 #include "game/rewards/GameAdHelper.h"
 #include "game/screens/BeginPopup.h"
 #include "game/screens/GameOverPopup.h"
-#include "game/data/GameTrack.h"
 #include "game/screens/GameUIManager.h"
 #include "game/screens/LevelCompletePopup.h"
 
@@ -41,7 +40,6 @@ void AppInit::InitApp() {
   if (started_) return;
   started_ = true;
   startLog_.clear();
-  ConnectAnalytics();
   // 1.-2. The configuration and the player's record.
   Step("GameConfigManager.Init", [] { GameConfigManager::Instance().Init(); });
   Step("UserDataManager.Init", [] { UserDataManager::Instance().Init(); });
@@ -69,21 +67,6 @@ void AppInit::Init() {
 void AppInit::ResetForTests() {
   started_ = false;
   startLog_.clear();
-}
-
-void AppInit::ConnectAnalytics() {
-  GameTrack::Facts facts;
-  facts.curLevel = [] { return LevelManager::curLevel; };
-  facts.curScore = [] { return LevelManager::curScore; };
-  facts.gameDuration = [] { return GameDataManager::Instance().data.gameDuration; };
-  facts.useRefreshCnt = [] { return GameDataManager::Instance().data.useRefreshCnt; };
-  facts.useBombCnt = [] { return GameDataManager::Instance().data.useBombCnt; };
-  facts.useBrushCnt = [] { return GameDataManager::Instance().data.useBrushCnt; };
-  facts.videoPropNum = [] { return GameDataManager::Instance().data.videoPropNum; };
-  facts.bestLevel = [] { return UserDataManager::Instance().data.bestLevel; };
-  facts.bestScore = [] { return UserDataManager::Instance().data.bestScore; };
-  GameTrack::SetFacts(std::move(facts));
-
 }
 
 // ---- every frame, background and quit ----------------------------------------------------------

@@ -46,7 +46,6 @@ class AppInit : public NimboFramework::AutoSingleton<AppInit> {
   // Forgets that start-up ran (tests).
   static void ResetForTests();
 
-
  protected:
   void OnAwake() override;
   void OnDestroy() override;
@@ -55,7 +54,6 @@ class AppInit : public NimboFramework::AutoSingleton<AppInit> {
 
  private:
   static void Step(const char* name, const std::function<void()>& fn);
-  static void ConnectAnalytics();
   void CheckBackKey();
 
   int backHook_ = 0;

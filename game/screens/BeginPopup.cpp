@@ -5,15 +5,15 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "framework/core/Utils.h"
 #include "framework/res/TemplateRegistration.h"
-#include "game/data/UserDataManager.h"
-#include "game/play/LevelManager.h"
-#include "game/play/GameManager.h"
-#include "game/screens/ScreenKit.h"
-#include "engine/ui/UiKit.h"
-#include "game/play/Palette.h"
 #include "game/data/NumberFormat.h"
+#include "game/data/UserDataManager.h"
+#include "game/play/GameManager.h"
+#include "game/play/LevelManager.h"
+#include "game/play/Palette.h"
+#include "game/widgets/ScreenKit.h"
 
 namespace NimboBlocks {
 

@@ -11,9 +11,9 @@
 #include "engine/ui/UiKit.h"
 #include "framework/res/TemplateRegistration.h"
 #include "game/data/BestScoresManager.h"
-#include "game/play/Palette.h"
-#include "game/screens/ScreenKit.h"
 #include "game/data/NumberFormat.h"
+#include "game/play/Palette.h"
+#include "game/widgets/ScreenKit.h"
 
 namespace NimboBlocks {
 

@@ -13,19 +13,19 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiKit.h"
 #include "framework/adaptation/SafeArea.h"
 #include "game/board/Block.h"
 #include "game/play/ColorSelector.h"
+#include "game/play/Palette.h"
 #include "game/play/PropButton.h"
 #include "game/rewards/UIGetRedAnim.h"
 #include "game/rewards/UIOnlineRedButton.h"
 #include "game/rewards/UIRedBalance.h"
 #include "game/screens/GameUIManager.h"
 #include "game/screens/NewRecordAnim.h"
-#include "game/screens/ScreenKit.h"
 #include "game/screens/TopUserInfoUI.h"
-#include "engine/ui/UiKit.h"
-#include "game/play/Palette.h"
+#include "game/widgets/ScreenKit.h"
 
 namespace NimboBlocks {
 

@@ -16,14 +16,14 @@
 #include "framework/res/PoolManager.h"
 #include "game/board/Block.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/NumberFormat.h"
 #include "game/play/ColorSelector.h"
-#include "game/play/LevelManager.h"
 #include "game/play/CrushScore.h"
 #include "game/play/GameManager.h"
+#include "game/play/LevelManager.h"
 #include "game/screens/PopScore.h"
 #include "game/screens/TopUserInfoUI.h"
-#include "game/screens/ScreenKit.h"
-#include "game/data/NumberFormat.h"
+#include "game/widgets/ScreenKit.h"
 
 
 namespace NimboBlocks {

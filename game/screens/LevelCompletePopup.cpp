@@ -6,15 +6,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "framework/platform/AdManager.h"
 #include "framework/res/TemplateRegistration.h"
 #include "game/data/GameConfigManager.h"
-#include "game/play/LevelManager.h"
-#include "game/screens/Celebration.h"
 #include "game/play/GameManager.h"
-#include "game/screens/ScreenKit.h"
-#include "engine/ui/UiKit.h"
+#include "game/play/LevelManager.h"
 #include "game/play/Palette.h"
+#include "game/widgets/Celebration.h"
+#include "game/widgets/ScreenKit.h"
 
 namespace NimboBlocks {
 

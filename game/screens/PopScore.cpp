@@ -2,15 +2,15 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "framework/res/PoolObject.h"
 #include "framework/res/TemplateRegistration.h"
 #include "game/board/Block.h"
-#include "game/screens/ScreenKit.h"
-#include "engine/ui/UiKit.h"
 #include "game/data/NumberFormat.h"
+#include "game/widgets/ScreenKit.h"
 
 namespace NimboBlocks {
 

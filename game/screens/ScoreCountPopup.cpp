@@ -7,9 +7,9 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/screens/ScreenKit.h"
 #include "engine/ui/UiKit.h"
 #include "game/data/NumberFormat.h"
+#include "game/widgets/ScreenKit.h"
 
 namespace NimboBlocks {
 

@@ -6,18 +6,18 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "engine/util/DeviceInfo.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/platform/AdManager.h"
 #include "framework/platform/PlatformDataHelper.h"
 #include "framework/platform/PlatformManager.h"
 #include "framework/res/TemplateRegistration.h"
-#include "game/data/GameConfigManager.h"
 #include "game/board/GameField.h"
+#include "game/data/GameConfigManager.h"
 #include "game/play/GameManager.h"
-#include "game/screens/ScreenKit.h"
-#include "engine/ui/UiKit.h"
 #include "game/play/Palette.h"
+#include "game/widgets/ScreenKit.h"
 
 namespace NimboBlocks {
 

@@ -9,11 +9,11 @@
 #include "framework/popup/PopupManager.h"
 #include "framework/time/WebRequestManager.h"
 #include "game/data/GameDataManager.h"
-#include "game/play/LevelManager.h"
-#include "game/data/UserDataManager.h"
-#include "game/screens/ScreenKit.h"
-#include "game/screens/SettingPopup.h"
 #include "game/data/NumberFormat.h"
+#include "game/data/UserDataManager.h"
+#include "game/play/LevelManager.h"
+#include "game/screens/SettingPopup.h"
+#include "game/widgets/ScreenKit.h"
 
 namespace NimboBlocks {
 

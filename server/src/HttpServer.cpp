@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "RequestLog.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 using Phase = ConnectionWatch::Phase;
 constexpr auto kHousekeepingPeriod = std::chrono::milliseconds(250);
+constexpr auto kReplyWait = std::chrono::seconds(10);
 
 std::string TransportError(const std::string& status) { return "{\"ec\":1,\"status\":\"" + status + "\"}"; }
 
@@ -32,7 +34,10 @@ struct HttpServer::Exchange {
   ConnectionWatch::Connection* watched;
   bool headersSeen = false;
   bool answered = false;  // answered, or refused before its body was read (too large)
+  bool handedOver = false;  // sleeping until its reply comes, or its reply is not sent yet
   std::string body;
+  std::optional<HttpAnswer> reply;  // from the thread that took it over, to be sent on the loop
+  std::vector<std::pair<std::string, std::string>> replyHeaders;  // added to the reply
 };
 
 class HttpServer::Callbacks {
@@ -44,6 +49,9 @@ public:
       const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
       *socketContext = new Exchange(server->_watch.Open(info->connect_fd));
     } else if (auto* exchange = static_cast<Exchange*>(*socketContext)) {
+      if (exchange->handedOver) {
+        server->EndHandOver();  // closed by its client before its reply went out
+      }
       server->_watch.Close(exchange->watched);  // before the library closes the socket
       delete exchange;
       *socketContext = nullptr;
@@ -101,7 +109,15 @@ public:
       return MHD_YES;
     }
     if (exchange->answered) {
-      return MHD_YES;
+      // woken with the reply of the thread that took the request over
+      if (!exchange->reply) {
+        return MHD_YES;
+      }
+      HttpAnswer reply = std::move(*exchange->reply);
+      exchange->reply.reset();
+      exchange->handedOver = false;
+      server->EndHandOver();
+      return Send(connection, reply);
     }
     // 3. the whole request: its route answers on this event loop, or hands over the part that
     //    would wait to a worker while the connection sleeps
@@ -113,19 +129,41 @@ public:
     ConnectionWatch::Enter(exchange->watched, Phase::Busy);
     exchange->answered = true;
     HttpAnswer answer = Answer([&] { return (*handler)(HttpRequest(method, path, exchange->body, connection)); }, path);
-    if (!answer.later) {
+    if (!answer.later && !answer.handOver) {
       return Send(connection, answer);
     }
+    // 4. handed over: the connection sleeps until its reply comes, from any thread
     MHD_suspend_connection(connection);
-    auto later = std::make_shared<std::function<HttpAnswer()>>(std::move(answer.later));
-    auto run = [connection, later, where = std::string(path)] {
-      Send(connection, Answer(*later, where));
-      MHD_resume_connection(connection);
+    exchange->handedOver = true;
+    exchange->replyHeaders = std::move(answer.headers);
+    ++server->_handedOver;
+    HttpReply reply(server, connection, exchange);
+    if (answer.handOver) {
+      try {
+        answer.handOver(reply);
+      } catch (const std::exception& error) {
+        RequestLog::Write("error: route " + RequestLog::Sanitize(path) + ": " + error.what());
+        reply.Send(HttpAnswer::Json(500, TransportError("the server failed; try again")));
+      }
+      return MHD_YES;
+    }
+    auto run = [reply, later = std::move(answer.later), where = std::string(path)] {
+      reply.Send(Answer(later, where));
     };
     if (!server->_workers.Submit(run)) {
       run();  // stopping: the loop runs it itself
     }
     return MHD_YES;
+  }
+
+  static void Reply(const HttpReply& reply, HttpAnswer answer) {
+    auto* exchange = static_cast<Exchange*>(reply._exchange);
+    for (auto& header : exchange->replyHeaders) {
+      answer.headers.push_back(std::move(header));
+    }
+    exchange->replyHeaders.clear();
+    exchange->reply = std::move(answer);
+    MHD_resume_connection(reply._connection);  // its loop sends the reply
   }
 
 private:
@@ -168,6 +206,15 @@ private:
     return queued;
   }
 };
+
+void HttpReply::Send(HttpAnswer answer) const { HttpServer::Callbacks::Reply(*this, std::move(answer)); }
+
+void HttpServer::EndHandOver() {
+  if (_handedOver.fetch_sub(1) == 1) {
+    std::lock_guard lock(_mutex);
+    _wake.notify_all();
+  }
+}
 
 std::string_view HttpRequest::Header(const char* name) const {
   const char* value = MHD_lookup_connection_value(_connection, MHD_HEADER_KIND, name);
@@ -292,8 +339,12 @@ void HttpServer::Stop() {
     ::close(listening);
   }
   _listenSocket = -1;
-  // 2. the work handed to workers finishes and wakes its connections (none may sleep at the stop)
+  // 2. the work handed over finishes and its replies go out (no connection may sleep at the stop)
   _workers.Stop();
+  {
+    std::unique_lock lock(_mutex);
+    _wake.wait_for(lock, kReplyWait, [this] { return _handedOver == 0; });
+  }
   // 3. every connection closed
   MHD_stop_daemon(_daemon);
   _daemon = nullptr;

@@ -32,7 +32,7 @@ public:
   };
 
   // `eventLoops` threads serve the connections and run the routes; `workers` threads run what
-  // routes hand over (`HttpAnswer::later`).
+  // routes leave for later (`HttpAnswer::later`).
   HttpServer(HttpRoutes routes, Limits limits, size_t eventLoops, size_t workers);
   ~HttpServer();
 
@@ -49,6 +49,9 @@ public:
   class Callbacks;
 
 private:
+  // A request handed over has had its reply sent, or its connection closed.
+  void EndHandOver();
+
   HttpRoutes _routes;
   Limits _limits;
   size_t _eventLoops;
@@ -60,6 +63,7 @@ private:
   std::mutex _mutex;
   std::condition_variable _wake;
   bool _stopping = false;
+  std::atomic<size_t> _handedOver = 0;  // requests handed over whose replies are not sent yet
 };
 
 }  // namespace gwnet

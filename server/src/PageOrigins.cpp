@@ -14,14 +14,6 @@ void PageOrigins::Stamp(const HttpRequest& request, HttpAnswer& answer) const {
   std::pair<std::string, std::string> allow{"Access-Control-Allow-Origin", std::string(origin)};
   answer.headers.push_back(allow);
   answer.headers.emplace_back("Vary", "Origin");
-  if (answer.later) {
-    answer.later = [inner = std::move(answer.later), allow] {
-      HttpAnswer later = inner();
-      later.headers.push_back(allow);
-      later.headers.emplace_back("Vary", "Origin");
-      return later;
-    };
-  }
 }
 
 HttpAnswer PageOrigins::Preflight(const HttpRequest& request) const {

@@ -44,8 +44,9 @@ void PlayerActions::Login(ActionContext& context, Json& answer) {
   // 1. a player who has already logged in today changes nothing: answer from a plain read
   if (requested > 0) {
     bool countedToday = false;
+    static const std::string kLastLogin = "SELECT last_login_day FROM players WHERE id = ?";
     context.db.Run([&](SqlConnection& connection) {
-      auto rows = connection.Query("SELECT last_login_day FROM players WHERE id = ?", {requested});
+      auto rows = connection.Query(kLastLogin, {requested});
       countedToday = !rows.empty() && rows[0].Int(0) >= today;
     });
     if (countedToday) {

@@ -96,6 +96,10 @@ SqlDatabase::NoWaiting::NoWaiting() : _before(noWaiting) { noWaiting = true; }
 SqlDatabase::NoWaiting::~NoWaiting() { noWaiting = _before; }
 
 void SqlDatabase::Transact(TxKind kind, const Work& work) {
+  if (_groupCommit && _groupCommit->Current()) {
+    _groupCommit->Nested(work);
+    return;
+  }
   if (kind == TxKind::Write && noWaiting) {
     throw WouldWait();
   }
@@ -128,6 +132,10 @@ void SqlDatabase::Transact(TxKind kind, const Work& work) {
 }
 
 void SqlDatabase::Run(const Work& work) {
+  if (SqlConnection* batch = _groupCommit ? _groupCommit->Current() : nullptr) {
+    work(*batch);
+    return;
+  }
   Lease lease(*this);
   work(*lease);
 }

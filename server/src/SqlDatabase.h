@@ -44,9 +44,17 @@ public:
   };
 
   using Work = std::function<void(SqlConnection&)>;
+  // On the writer, inside a handed-over work (HandToWriter), a transaction is a savepoint of
+  // the writer's batch and is not tried again here: the whole work is.
   void Transact(TxKind kind, const Work& work);
   // One statement on its own (autocommit), for reads that need no snapshot across statements.
   void Run(const Work& work);
+
+  // True when the store has one writer (SQLite), which takes handed-over works.
+  bool HasWriter() const { return _groupCommit != nullptr; }
+  // Runs `work` on the writer, inside its next batch, where its transactions may wait;
+  // `done` follows the batch's commit, on the writer (GroupCommit::Hand). Needs HasWriter().
+  void HandToWriter(Work work, GroupCommit::Done done) { _groupCommit->Hand(std::move(work), std::move(done)); }
 
   bool Ping();
 

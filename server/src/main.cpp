@@ -10,6 +10,7 @@
 //
 // URL is sqlite:PATH (default sqlite:gwnet.db) or postgresql://USER@HOST:PORT/DBNAME.
 
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -142,6 +143,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& problem)
   return options;
 }
 
+constexpr int kKeptFreeBytes = 16 * 1024 * 1024;
+
 int Serve(const Options& options) {
   // 1. the address
   auto colon = options.listen.rfind(':');
@@ -149,13 +152,17 @@ int Serve(const Options& options) {
   if (!port || *port < 0 || *port > 65535) {
     return Usage("--listen needs HOST:PORT, such as 127.0.0.1:8080 (port 0 takes a free port)");
   }
-  // 2. stop on SIGINT or SIGTERM: the signals are blocked in every thread and waited for here
+  // 2. freed memory stays with the process up to a few megabytes: handing it back at every
+  //    free (the default above 128 KiB) costs each a system call and a TLB flush on every CPU
+  //    the server runs on, many times a second on the writer
+  mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
+  // 3. stop on SIGINT or SIGTERM: the signals are blocked in every thread and waited for here
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  // 3. the server on its threads
+  // 4. the server on its threads
   EmbeddedServer::Options serverOptions;
   serverOptions.host = options.listen.substr(0, colon);
   serverOptions.port = static_cast<int>(*port);
@@ -179,7 +186,7 @@ int Serve(const Options& options) {
     std::printf("console on http://%s:%d/console/\n", server->ConsoleHost().c_str(), server->ConsolePort());
   }
   std::fflush(stdout);
-  // 4. until a signal
+  // 5. until a signal
   int received = 0;
   sigwait(&signals, &received);
   RequestLog::Write("stopping on signal " + std::to_string(received));

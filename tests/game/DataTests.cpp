@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "RecordingTrack.h"
 #include "backend/GwDataManager.h"
 #include "backend/GwHttpResponseEvent.h"
 #include "engine/json/Json.h"
 #include "framework/FrameworkTestSupport.h"
 #include "framework/core/RecordText.h"
-#include "framework/platform/TrackHelperBase.h"
 #include "framework/platform/TrackManager.h"
 #include "framework/time/TimeManager.h"
 #include "game/data/BestScoresManager.h"
@@ -49,26 +49,6 @@ namespace {
 
 // ---- 1. fixture ---------------------------------------------------------------------------------
 
-// The analytics provider: every call as "track <json>", "userSet <json>" or "userAdd <json>".
-class RecordingTrackHelper : public NimboFramework::TrackHelperBase {
- public:
-  // `onCall` runs at each call, after it was recorded.
-  explicit RecordingTrackHelper(std::vector<std::string>& calls, std::function<void()> onCall = {})
-      : calls_(calls), onCall_(std::move(onCall)) {}
-  std::string AndroidClass() const override { return "test"; }
-  void Track(const std::string& json) override { Record("track " + json); }
-  void UserSet(const std::string& json) override { Record("userSet " + json); }
-  void UserAdd(const std::string& json) override { Record("userAdd " + json); }
-
- private:
-  void Record(std::string call) {
-    calls_.push_back(std::move(call));
-    if (onCall_) onCall_();
-  }
-  std::vector<std::string>& calls_;
-  std::function<void()> onCall_;
-};
-
 // The framework's fixture (engine on the null device and the manual clock, the real save store in
 // a fresh temp folder, every global put back afterwards), with the shipped settings assets and a
 // time service that reads the device clock (no time server).
@@ -79,13 +59,13 @@ class DataTest : public fwtest::FrameworkTest {
     settings_.Write("TimeSetting.json", R"({"url": "", "timeoutSeconds": 1})");
     engine::Assets::SetSettingsDir(settings_.Path().string());  // the rest from assets/settings
     DataBase::DataChangedEvent.Add([this](DataBase* record) { changed_.push_back(record); }, this);
-    NimboFramework::TrackManager::Instance().Init(std::make_unique<RecordingTrackHelper>(tracked_));
-    GameTrack::Facts facts;
-    facts.curLevel = [] { return 6; };
-    GameTrack::SetFacts(facts);
+    NimboFramework::TrackManager::Instance().Init(std::make_unique<gametest::RecordingTrack>(tracked_));
+    // A prop change answered as the level being played answers it, here during level 6.
+    UserData::PropChangeEvent.Add(
+        [](PropType type, int32_t diff) { GameTrack::ChangeProp(static_cast<int>(type), diff, 6); }, this);
   }
   void TearDown() override {
-    GameTrack::SetFacts({});
+    UserData::PropChangeEvent.Remove(this);
     FrameworkTest::TearDown();  // the analytics manager goes with the other singletons
   }
 
@@ -484,7 +464,7 @@ TEST_F(DataTest, ThePropStockReportsEachChangeThenStoresItThenReportsTheNewStock
   UserData& data = user->data;
   // The analytics calls and the change event, each with the refresh stock at that moment.
   std::vector<std::string> calls;
-  NimboFramework::TrackManager::Instance().Init(std::make_unique<RecordingTrackHelper>(calls));
+  NimboFramework::TrackManager::Instance().Init(std::make_unique<gametest::RecordingTrack>(calls));
   DataBase::DataChangedEvent.Add([&](DataBase* r) { calls.push_back(r == &data ? "changed" : "changed other"); });
 
   struct Case {
@@ -532,7 +512,7 @@ TEST_F(DataTest, ThePropStockReportsEachChangeThenStoresItThenReportsTheNewStock
   // The change is reported while the old count is still stored; the stock after the change event.
   std::vector<int> stockAtCall;
   NimboFramework::TrackManager::Instance().Init(
-      std::make_unique<RecordingTrackHelper>(calls, [&] { stockAtCall.push_back(data.refresh); }));
+      std::make_unique<gametest::RecordingTrack>(calls, [&] { stockAtCall.push_back(data.refresh); }));
   data.refresh = 3;
   calls.clear();
   data.SetRefresh(1);

@@ -32,9 +32,9 @@
 #include <vector>
 
 #include "engine/json/Json.h"
-#include "game/screens/ScreenKit.h"
-#include "support/GameProcess.h"
 #include "game/data/NumberFormat.h"
+#include "game/widgets/ScreenKit.h"
+#include "support/GameProcess.h"
 
 namespace {
 

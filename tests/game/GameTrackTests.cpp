@@ -7,7 +7,9 @@
 #include "backend/GwDataManager.h"
 #include "engine/json/Json.h"
 #include "framework/TrackTestSupport.h"
+#include "game/data/GameDataManager.h"
 #include "game/data/GameTrack.h"
+#include "game/data/UserDataManager.h"
 
 using namespace NimboFramework;
 using engine::Json;
@@ -23,23 +25,17 @@ class GameTrackTest : public TrackTest {
  protected:
   void SetUp() override {
     TrackTest::SetUp();
-    GameTrack::Facts facts;
-    facts.curLevel = [] { return 4; };
-    facts.curScore = [] { return 12345; };
-    facts.gameDuration = [] { return 321.9f; };
-    facts.useRefreshCnt = [] { return 1; };
-    facts.useBombCnt = [] { return 2; };
-    facts.useBrushCnt = [] { return 0; };
-    facts.videoPropNum = [] { return 3; };
-    facts.bestLevel = [] { return 9; };
-    facts.bestScore = [] { return 45678; };
-    GameTrack::SetFacts(facts);
+    NimboBlocks::GameData& game = NimboBlocks::GameDataManager::Instance().data;
+    game.gameDuration = 321.9f;
+    game.useRefreshCnt = 1;
+    game.useBombCnt = 2;
+    game.useBrushCnt = 0;
+    game.videoPropNum = 3;
+    NimboBlocks::UserData& user = NimboBlocks::UserDataManager::Instance().data;
+    user.bestLevel = 9;
+    user.bestScore = 45678;
     Gwnet::GwDataManager::Instance().data.totalCash = 1234;
     Gwnet::GwDataManager::Instance().data.totalPay = 3000;
-  }
-  void TearDown() override {
-    GameTrack::SetFacts({});
-    TrackTest::TearDown();
   }
 };
 
@@ -51,15 +47,15 @@ TEST_F(GameTrackTest, EveryEventAndUserPropertyAsTheCatalogueGivesIt) {
   };
   const Case cases[] = {
       {"AppEnd", [] { GameTrack::AppEnd(59.9); }, R"(track ["app_end",{"duration":59}])"},
-      {"LevelStart", [] { GameTrack::LevelStart(); }, R"(track ["level_start",{"level":4}])"},
-      {"LevelComplete", [] { GameTrack::LevelComplete(); }, R"(track ["level_complete",{"level":4}])"},
-      {"GameOver", [] { GameTrack::GameOver(); },
+      {"LevelStart", [] { GameTrack::LevelStart(4); }, R"(track ["level_start",{"level":4}])"},
+      {"LevelComplete", [] { GameTrack::LevelComplete(4); }, R"(track ["level_complete",{"level":4}])"},
+      {"GameOver", [] { GameTrack::GameOver(4, 12345); },
        R"(track ["game_over",{"duration":321,"score":12345,"level":4,"use_refresh_num":1,"use_bomb_num":2,)"
        R"("use_brush_num":0,"get_prop_video":3}])"},
       {"Guide", [] { GameTrack::Guide(6); }, R"(track ["guide",{"guide_step":6}])"},
-      {"ChangeProp add", [] { GameTrack::ChangeProp(GameTrack::kBomb, 3); },
+      {"ChangeProp add", [] { GameTrack::ChangeProp(GameTrack::kBomb, 3, 4); },
        R"(track ["prop_change",{"prop_type":"BOMB","add_or_consume":"add","level":4,"count":3}])"},
-      {"ChangeProp consume", [] { GameTrack::ChangeProp(GameTrack::kBrush, -1); },
+      {"ChangeProp consume", [] { GameTrack::ChangeProp(GameTrack::kBrush, -1, 4); },
        R"(track ["prop_change",{"prop_type":"BRUSH","add_or_consume":"consume","level":4,"count":1}])"},
       {"OpenRed", [] { GameTrack::OpenRed("NewUserRed"); }, R"(track ["rp_trigger",{"rp_type":"NewUserRed"}])"},
       {"GetRed video", [] { GameTrack::GetRed("OnlineRed", true); },
@@ -89,7 +85,7 @@ TEST_F(GameTrackTest, EveryEventAndUserPropertyAsTheCatalogueGivesIt) {
 }
 
 TEST_F(GameTrackTest, APropCountFromThreeToOneIsAConsumptionOfTwoThenTheNewCount) {
-  GameTrack::ChangeProp(GameTrack::kRefresh, 1 - 3);
+  GameTrack::ChangeProp(GameTrack::kRefresh, 1 - 3, 4);
   GameTrack::UpdateRefreshNum(1);
   EXPECT_EQ(plugin_.calls,
             (std::vector<std::string>{
@@ -99,10 +95,10 @@ TEST_F(GameTrackTest, APropCountFromThreeToOneIsAConsumptionOfTwoThenTheNewCount
 
 TEST_F(GameTrackTest, NoChangeOrAnUnknownPropSendsNothing) {
   fwtest::LogCapture log;
-  GameTrack::ChangeProp(GameTrack::kBomb, 0);
+  GameTrack::ChangeProp(GameTrack::kBomb, 0, 4);
   EXPECT_TRUE(log.Lines().empty());
-  GameTrack::ChangeProp(3, 1);
-  GameTrack::ChangeProp(-1, 1);
+  GameTrack::ChangeProp(3, 1, 4);
+  GameTrack::ChangeProp(-1, 1, 4);
   EXPECT_TRUE(plugin_.calls.empty());
   EXPECT_EQ(log.CountContaining("is no prop type"), 2u);
 }
@@ -126,23 +122,6 @@ TEST_F(GameTrackTest, DurationsAreWholeSecondsTruncated) {
     GameTrack::AppEnd(c.seconds);
     EXPECT_EQ(plugin_.calls, std::vector<std::string>{c.expected});
   }
-}
-
-TEST_F(GameTrackTest, AnEventWhoseGameFactIsNotFilledIsNotSent) {
-  GameTrack::Facts facts = GameTrack::GetFacts();
-  facts.curLevel = nullptr;
-  facts.bestScore = nullptr;
-  GameTrack::SetFacts(facts);
-  fwtest::LogCapture log;
-  GameTrack::LevelStart();
-  GameTrack::GameOver();
-  GameTrack::ChangeProp(GameTrack::kBomb, 1);
-  GameTrack::UpdateMaxScore();
-  EXPECT_TRUE(plugin_.calls.empty());
-  EXPECT_EQ(log.CountContaining("the game fact curLevel is not filled"), 3u);
-  EXPECT_EQ(log.CountContaining("the game fact bestScore is not filled"), 1u);
-  GameTrack::UpdateMaxLevel();  // the facts that are filled still work
-  EXPECT_EQ(plugin_.calls, std::vector<std::string>{R"(userSet {"max_level":9})"});
 }
 
 

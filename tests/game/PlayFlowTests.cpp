@@ -26,9 +26,11 @@
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "RecordingTrack.h"
 #include "engine/app/Engine.h"
 #include "engine/app/EngineServices.h"
 #include "engine/core/Time.h"
+#include "engine/json/Json.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/store/SaveStore.h"
@@ -40,6 +42,7 @@
 #include "framework/core/RecordText.h"
 #include "framework/core/SingletonRegistry.h"
 #include "framework/platform/AdManager.h"
+#include "framework/platform/TrackManager.h"
 #include "framework/res/PoolManager.h"
 #include "framework/ui/GameTips.h"
 #include "game/board/Block.h"
@@ -57,7 +60,6 @@
 #include "game/play/PropButton.h"
 #include "game/play/TutorialConfig.h"
 #include "game/play/TutorialManager.h"
-#include "game/data/GameTrack.h"
 
 using namespace NimboBlocks;
 using engine::SceneObject;
@@ -82,21 +84,10 @@ class PlayFlow : public gametest::GameEngineTest {
     user.bestScore = 0;
     user.bestLevel = 1;
     GameConfigManager::Instance().data.levelConfigs = {LevelConfig{1, 0, 3, 0.5f}, LevelConfig{2, 0, 3, 0.5f}};
-    GameTrack::SetFacts({.curLevel = [] { return LevelManager::curLevel; },
-                         .curScore = [] { return LevelManager::curScore; },
-                         .gameDuration = [] { return GameDataManager::Instance().data.gameDuration; },
-                         .useRefreshCnt = [] { return PlayHeadless::useCounts().refresh; },
-                         .useBombCnt = [] { return PlayHeadless::useCounts().bomb; },
-                         .useBrushCnt = [] { return PlayHeadless::useCounts().brush; },
-                         .videoPropNum = [] { return PlayHeadless::videoPropNum(); },
-                         .bestLevel = [] { return PlayHeadless::bestLevel(); },
-                         .bestScore = [] { return PlayHeadless::bestScore(); }});
+    NimboFramework::TrackManager::Instance().Init(std::make_unique<gametest::RecordingTrack>(tracked));
   }
 
-  void TearDown() override {
-    GameTrack::SetFacts({});
-    CloseEngine();
-  }
+  void TearDown() override { CloseEngine(); }
 
   // The game scene's play objects; the first frame starts the level (GameManager::Init). The
   // saved board, level and score come from the saved game.
@@ -168,6 +159,15 @@ class PlayFlow : public gametest::GameEngineTest {
   TutorialManager* tutorial = nullptr;
   int levelCompletePopups = 0;
   int gameOverPopups = 0;
+  std::vector<std::string> tracked;  // the analytics calls, in order
+  // The analytics events that carry the level, in order.
+  std::vector<std::string> LevelEvents() const {
+    std::vector<std::string> out;
+    for (const std::string& t : tracked)
+      for (const char* name : {"level_start", "level_complete", "game_over", "prop_change"})
+        if (t.rfind(std::string("track [\"") + name + "\"", 0) == 0) out.push_back(t);
+    return out;
+  }
 };
 
 // ---- 2. scores and targets ----------------------------------------------------------------------
@@ -644,6 +644,35 @@ TEST_F(PlayFlow, AFailedLevelEndsTheGameAndTheNextGameStartsAtLevelOne) {
   EXPECT_EQ(PlayHeadless::score(), 0);
   EXPECT_EQ(PlayHeadless::target(), 2000);
   EXPECT_EQ(PlayHeadless::useCounts().bomb, 0);
+}
+
+// The analytics of a level's start and end and of a prop used carry the level being played then
+// and the game's score.
+TEST_F(PlayFlow, TheLevelInTheAnalyticsOfALevelPassIsTheLevelJustPassed) {
+  // A level passed: the level just passed, then the next level's start.
+  StartWithBoard({"010"}, 1, 1500);
+  ASSERT_TRUE(RunUntil([] { return GameManager::gameStatus == GameStatus::LEVEL_PASS; }));
+  game->Init();
+  EXPECT_EQ(LevelEvents(), (std::vector<std::string>{R"(track ["level_start",{"level":1}])",
+                                                R"(track ["level_complete",{"level":1}])",
+                                                R"(track ["level_start",{"level":2}])"}));
+}
+
+TEST_F(PlayFlow, TheLevelAndScoreInTheAnalyticsOfAPropAndAGameOverAreThoseOfThen) {
+  StartWithBoard({"0011"}, 2, 0);
+  tracked.clear();
+  // A bomb clears the board during level 2; the bonus does not reach the target: game over.
+  PlayHeadless::tapProp(PropType::BOMB);
+  Tap(1, 7);
+  ASSERT_TRUE(RunUntil([] { return GameManager::gameStatus == GameStatus::GAME_OVER; }));
+  const std::vector<std::string> events = LevelEvents();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0], R"(track ["prop_change",{"prop_type":"BOMB","add_or_consume":"consume","level":2,"count":1}])");
+  const engine::Json over = engine::Json::parse(events[1].substr(std::string("track ").size()));
+  EXPECT_EQ(over[0], "game_over");
+  EXPECT_EQ(over[1]["level"], 2);
+  EXPECT_EQ(over[1]["score"], 900) << "the bonus for the one block left counts";
+  EXPECT_EQ(over[1]["use_bomb_num"], 1);
 }
 
 TEST_F(PlayFlow, APauseSavesTheLevelTheScoreTheSelectedPropAndEveryBlock) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "RecordingTrack.h"
 #include "backend/GwDataManager.h"
 #include "engine/app/Engine.h"
 #include "engine/bridge/NativeBridge.h"
@@ -37,7 +38,6 @@
 #include "framework/platform/PlatformEvent.h"
 #include "framework/platform/PlatformHelper.h"
 #include "framework/platform/PlatformManager.h"
-#include "framework/platform/TrackHelperBase.h"
 #include "framework/platform/TrackManager.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/time/DateTime.h"
@@ -66,7 +66,6 @@
 #include "game/rewards/WithdrawRulePopup.h"
 #include "game/rewards/WithdrawSuccessAnimPopup.h"
 #include "game/screens/GameScene.h"
-#include "game/data/GameTrack.h"
 
 using namespace NimboBlocks;
 using engine::SceneObject;
@@ -156,18 +155,6 @@ class RewardPlugin : public engine::NativePlugin {
   }
 };
 
-class RecordingTrack : public NimboFramework::TrackHelperBase {
- public:
-  explicit RecordingTrack(std::vector<std::string>& calls) : calls_(calls) {}
-  std::string AndroidClass() const override { return "test"; }
-  void Track(const std::string& json) override { calls_.push_back("track " + json); }
-  void UserSet(const std::string& json) override { calls_.push_back("userSet " + json); }
-  void UserAdd(const std::string& json) override { calls_.push_back("userAdd " + json); }
-
- private:
-  std::vector<std::string>& calls_;
-};
-
 // The game scene with the tutorial finished and the reward configuration below.
 class RewardScreens : public gametest::GameEngineTest {
  protected:
@@ -175,11 +162,8 @@ class RewardScreens : public gametest::GameEngineTest {
     OpenEngine("nimbo-rewards", kFrame, device_);
     if (HasFatalFailure()) return;
     engine::NativeBridge::Instance().SetPlugin(&plugin);
-    NimboFramework::TrackManager::Instance().Init(std::make_unique<RecordingTrack>(tracked));
+    NimboFramework::TrackManager::Instance().Init(std::make_unique<gametest::RecordingTrack>(tracked));
     NimboFramework::PlatformManager::Instance().Init(std::make_unique<NimboFramework::PlatformHelper>());
-    GameTrack::Facts facts;
-    facts.curLevel = [] { return LevelManager::curLevel; };
-    GameTrack::SetFacts(facts);
     NimboFramework::TimeManager::Initialize();
     RedConfig& red = Red();
     red.nuserRedSwitch = true;
@@ -207,7 +191,6 @@ class RewardScreens : public gametest::GameEngineTest {
   static bool Settled() { return GameField::TryInstance() != nullptr && GameField::TryInstance()->IsAllBlockReady(); }
   void TearDown() override {
     engine::NativeBridge::Instance().SetPlugin(nullptr);
-    GameTrack::SetFacts({});
     LevelManager::ResetStatics();
     GameManager::ResetStatics();
     CloseEngine();

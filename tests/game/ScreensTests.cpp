@@ -35,13 +35,13 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/store/SaveStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/util/Random.h"
-#include "engine/ui/Canvas.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/core/SingletonRegistry.h"
 #include "framework/data/DataBase.h"
@@ -55,6 +55,7 @@
 #include "game/board/GameField.h"
 #include "game/data/GameConfigManager.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/NumberFormat.h"
 #include "game/data/UserDataManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/LevelManager.h"
@@ -62,20 +63,18 @@
 #include "game/rewards/GameAdHelper.h"
 #include "game/screens/AppInit.h"
 #include "game/screens/BeginPopup.h"
-#include "game/screens/GameOverPopup.h"
 #include "game/screens/GameHud.h"
+#include "game/screens/GameOverPopup.h"
 #include "game/screens/GameScene.h"
-#include "game/data/GameTrack.h"
 #include "game/screens/GameUIManager.h"
 #include "game/screens/LevelCompletePopup.h"
 #include "game/screens/LoadingManager.h"
 #include "game/screens/LoginMenu.h"
 #include "game/screens/LoginScene.h"
 #include "game/screens/PopScore.h"
-#include "game/screens/ScreenKit.h"
 #include "game/screens/SettingPopup.h"
 #include "game/screens/TopUserInfoUI.h"
-#include "game/data/NumberFormat.h"
+#include "game/widgets/ScreenKit.h"
 
 using namespace NimboBlocks;
 using engine::SceneObject;
@@ -160,7 +159,6 @@ class Screens : public gametest::GameEngineTest {
   }
   void TearDown() override {
     engine::NativeBridge::Instance().SetPlugin(nullptr);
-    GameTrack::SetFacts({});
     AppInit::ResetForTests();
     LevelManager::ResetStatics();
     GameManager::ResetStatics();

@@ -1,4 +1,4 @@
-#include "game/screens/ScreenKit.h"
+#include "game/widgets/ScreenKit.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"

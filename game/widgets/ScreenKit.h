@@ -1,6 +1,7 @@
 #pragma once
-// ScreenKit: the look that the game's screens share on top of the interface builder
-// (engine/ui/UiKit.h): the popup dialog, the new-record ribbon and the screens' number formats.
+// ScreenKit: the look that the game's screens and reward popups share on top of the interface
+// builder (engine/ui/UiKit.h): the popup dialog, the new-record ribbon and the screens' number
+// formats.
 //
 // Index: dialog · ribbon · formats
 //

@@ -1,4 +1,4 @@
-#include "game/screens/Celebration.h"
+#include "game/widgets/Celebration.h"
 
 #include <cmath>
 #include <vector>
