@@ -17,6 +17,7 @@
 #include "engine/app/Engine.h"
 #include "engine/net/HttpClient.h"
 #include "engine/util/Log.h"
+#include "engine/util/StartupTimeline.h"
 #include "framework/time/TimeSetting.h"
 
 #ifndef GWNET_SHIPPED_SETTINGS
@@ -141,6 +142,7 @@ void LaunchOrListen() {
     e.launched = true;
     std::string error;
     if (!Launch(e, error)) GiveUp(e, error);
+    engine::StartupTimeline::Mark("backend started");
     return;
   }
   char buffer[256];
@@ -150,6 +152,7 @@ void LaunchOrListen() {
   if (port > 0 && port < 65536) {
     EndWaiting(e);
     EmbeddedBackend::Use("http://127.0.0.1:" + std::to_string(port) + "/", true);
+    engine::StartupTimeline::Mark("backend listening");
     return;
   }
   const bool closed = n == 0;  // the server ended before it listened

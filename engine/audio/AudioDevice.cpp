@@ -21,6 +21,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/util/Log.h"
+#include "engine/util/StartupTimeline.h"
 
 namespace engine {
 
@@ -135,7 +136,9 @@ void AudioDevice::HoldUntilFirstFrame() {
     if (Engine::Instance().FramesDrawn() == 0) return;
     Engine::Instance().RemoveHook(holdHook_);
     held_ = false;
-    if (Open() && !impl_->music.empty()) {
+    const bool opened = Open();
+    StartupTimeline::Mark(opened ? "sound device open" : "no sound device");
+    if (opened && !impl_->music.empty()) {
       const std::string music = std::exchange(impl_->music, "");
       PlayMusic(music);
     }
