@@ -17,6 +17,9 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The buttons that end the popups the backend's configuration may open during a game: a red
+# envelope given up or taken without a video, the review prompt closed.
+CLOSE_HANDLERS = ("OnClickClose", "OnClickCommentClose", "OnClickNormalGet")
 
 
 class Game:
@@ -34,6 +37,11 @@ class Game:
         if not answer.get("ok"):
             raise RuntimeError(f"{command} -> {answer}")
         return answer
+
+    def try_send(self, **command):
+        self.p.stdin.write(json.dumps(command) + "\n")
+        self.p.stdin.flush()
+        return json.loads(self.p.stdout.readline())
 
     def game(self):
         return self.send(cmd="dump", section="game")["dump"]
@@ -65,6 +73,13 @@ def play_one(g):
         d = g.game()["game"]
         if d["status"] != "PLAYING":
             return taps
+        if d["popups"]:
+            # The backend's configuration can offer a red envelope (at the start, after some
+            # levels): it is ended (its links show after a moment).
+            g.send(cmd="wait", seconds=0.5)
+            for close in CLOSE_HANDLERS:
+                g.try_send(cmd="tapButton", handler=close)
+            continue
         groups = d["groups"]
         if not groups:
             g.send(cmd="wait", seconds=0.5)
@@ -102,13 +117,23 @@ def main():
                 g.send(cmd="wait", seconds=0.5)
                 popups = g.game()["game"]["popups"]
             # A game over restarts the level; a configuration from the backend may have made the
-            # level passable, and then the next one begins.
-            handler = "OnClickContinueBtn" if popups == ["LevelCompletePopup"] else "OnRestartClick"
+            # level passable, and then the next one begins. The backend's configuration may also
+            # ask for a review or offer an envelope first: those are closed.
             g.send(cmd="wait", seconds=3.0)  # the count-up
-            if g.standin()["standin"].get("overlays"):
-                g.send(cmd="closeOverlay")
-                g.send(cmd="wait", seconds=0.3)
-            g.send(cmd="tapButton", handler=handler)
+            for _ in range(60):  # until the level-end popup's button was pressed
+                if g.standin()["standin"].get("overlays"):
+                    g.send(cmd="closeOverlay")
+                    g.send(cmd="wait", seconds=0.3)
+                popups = g.game()["game"]["popups"]
+                if "LevelCompletePopup" in popups or "GameOverPopup" in popups:
+                    handler = "OnClickContinueBtn" if "LevelCompletePopup" in popups else "OnRestartClick"
+                    if g.try_send(cmd="tapButton", handler=handler).get("ok"):
+                        break
+                for close in CLOSE_HANDLERS:
+                    g.try_send(cmd="tapButton", handler=close)
+                g.send(cmd="wait", seconds=0.5)
+            else:
+                raise RuntimeError(f"the level-end popup's button did not show ({popups})")
             g.wait_for("game.isAllBlockReady", True)
         wall = time.monotonic() - start_wall
         game_time = g.game()["realTime"] - start_game_time

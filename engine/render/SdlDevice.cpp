@@ -34,10 +34,18 @@ struct TextureEntry {
   bool opaque = false;            // every alpha 255: drawn unrotated and untinted without blending
 };
 
-bool AllOpaque(const uint8_t* rgba, size_t pixels) {
-  for (size_t i = 0; i < pixels; ++i)
-    if (rgba[i * 4 + 3] != 255) return false;
-  return true;
+// Every alpha 255; with `edgeApart`, those of the last column and row are not looked at: the
+// raster of a full-bleed picture (a background) fitted to its rounded size ends in a part-covered
+// edge, and in a format without alpha it is drawn whole, its edge in the picture's own colour.
+bool Opaque(const uint8_t* rgba, int width, int height, bool edgeApart) {
+  if (!rgba) return false;
+  const int w = edgeApart ? width - 1 : width, h = edgeApart ? height - 1 : height;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* row = rgba + size_t(y) * size_t(width) * 4;
+    for (int x = 0; x < w; ++x)
+      if (row[size_t(x) * 4 + 3] != 255) return false;
+  }
+  return w > 0 && h > 0;
 }
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
@@ -310,13 +318,13 @@ void* SdlDevice::Upload(const uint8_t* rgba, int width, int height, bool opaque)
 }
 
 Texture SdlDevice::CreateTexture(const uint8_t* rgba, int width, int height) {
-  const bool opaque = rgba && AllOpaque(rgba, size_t(width) * size_t(height));
+  const bool opaque = Opaque(rgba, width, height, impl_->opaqueFormat != SDL_PIXELFORMAT_RGBA32);
   void* t = Upload(rgba, width, height, opaque);
   return t ? Insert(t, width, height, rgba, true, opaque) : Texture{};
 }
 
 Texture SdlDevice::CreateTextureWithSource(const uint8_t* rgba, int width, int height, PixelSource source) {
-  const bool opaque = rgba && AllOpaque(rgba, size_t(width) * size_t(height));
+  const bool opaque = Opaque(rgba, width, height, impl_->opaqueFormat != SDL_PIXELFORMAT_RGBA32);
   void* t = Upload(rgba, width, height, opaque);
   if (!t) return {};
   Texture made = Insert(t, width, height, rgba, false, opaque);
