@@ -3,9 +3,9 @@
 //   2. choose the data, assets and settings folders; seed the random source
 //   3. open the window (or the off-screen device when headless) and connect the services; the
 //      desktop stand-in for the phone plugin answers the bridge
-//   4. the backend (the one named, none, or the embedded one starting on its own thread), the
-//      time service, then the scenes: build index 0 loads and, before its first frame, the
-//      game's start-up runs (AppInit::InitApp)
+//   4. the backend (the one named, none, or the built-in one: gwnet-server, started as a child
+//      after the first frame), the time service, then the scenes: build index 0 loads and,
+//      before its first frame, the game's start-up runs (AppInit::InitApp)
 //   5. run: the frame loop in a window, or the headless driver's script
 // In the browser the page is the window: the data folder is the page's persistent folder, the
 // page's JavaScript bridge answers the plugin calls, and the frame loop runs by animation frames.
@@ -37,11 +37,13 @@
 #include "engine/store/SaveStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/util/Random.h"
+#include "engine/util/StartupTimeline.h"
 #include "framework/platform/PlatformManager.h"
 #include "framework/time/TimeManager.h"
 #include "game/screens/AppInit.h"
 
 int main(int argc, char** argv) {
+  engine::StartupTimeline::Mark("main");
   // 1. Command line.
   AppOptions opt;
   std::string error;
@@ -94,6 +96,7 @@ int main(int argc, char** argv) {
   }
   if (!opt.headless) engine::AudioDevice::Instance().HoldUntilFirstFrame();  // the first frame comes first
   engine::InstallEngineServices();
+  engine::StartupTimeline::Mark("engine services");
   // Blocks under the tutorial's mask take presses; a block's own rule asks whether the press
   // landed on the interface.
   engine::EventSystem::Instance().worldPressUnderUI = true;
@@ -106,6 +109,7 @@ int main(int argc, char** argv) {
   plugin.dataDir = dataDir;
   standin::DesktopPlugin::Install(plugin);
 #endif
+  engine::StartupTimeline::Mark("plugin");
 
   // 4. The backend, the time service, the start scene, then the game's start-up before the first
   //    frame.
@@ -121,8 +125,11 @@ int main(int argc, char** argv) {
   }
   if (!opt.sample) NimboFramework::TimeManager::Initialize();
   RegisterAppScenes(opt);
+  engine::StartupTimeline::Mark("backend and time service");
   engine::SceneGraph::Instance().LoadSceneNow(0);
+  engine::StartupTimeline::Mark("start scene loaded");
   if (!opt.sample) NimboBlocks::AppInit::InitApp();
+  engine::StartupTimeline::Mark("game start-up");
 
   // 5. Run.
   int code = 0;
@@ -144,12 +151,18 @@ int main(int argc, char** argv) {
     }
   }
   if (!engine.QuitRequested()) engine.RequestQuit();
+#ifndef __EMSCRIPTEN__
+  EmbeddedBackend::FinishRequests(1.0);  // the quit handling's uploads (the best score)
+#endif
   if (!opt.headless) engine::AudioDevice::Instance().LeaveOpenAtExit();  // no wait for the mixing thread
   engine::UninstallEngineServices();
 #ifndef __EMSCRIPTEN__
   standin::DesktopPlugin::Uninstall();
 #endif
   engine.Shutdown();
+#ifndef __EMSCRIPTEN__
+  EmbeddedBackend::Stop();
+#endif
   engine::SaveStore::CloseDefault();
   return code;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // GwBackendStatus: the backend client as the headless driver's dump shows it (section "backend"):
 //   address      the address requests go to ("" for none)
-//   embedded     whether it is the backend started inside this process
-//   pending      the embedded backend is still starting (requests wait for it)
+//   embedded     whether it is the built-in backend (the gwnet-server the game started)
+//   pending      the built-in backend is still starting (requests wait for it)
 //   playerId     GwUserData.playerId
 //   sent, failed requests of this run, and those whose handler heard a failure
 //   inFlight     requests not answered yet

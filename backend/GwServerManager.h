@@ -60,14 +60,14 @@ class GwServerManager : public NimboFramework::AutoSingleton<GwServerManager> {
   void Init() override;
 
   // ---- address in use ----
-  // Replaces the profile's address for this run: the embedded backend's loopback address, the
+  // Replaces the profile's address for this run: the built-in backend's loopback address, the
   // address given with --backend, or an empty text for no backend (every request fails at once,
   // like a phone without a network). Takes effect at the next Init (call before the first request).
   static void UseAddress(std::string url, bool embedded);
   // The address requests go to ("" for none); chooses the profile when none is chosen yet.
   static std::string AddressInUse();
   static bool IsEmbedded() { return embedded_; }
-  // The address is on its way (the embedded backend is starting on its own thread): requests
+  // The address is on its way (the built-in backend is starting): requests
   // made meanwhile wait, without holding the frame, until UseAddress gives it; their time-out
   // starts then.
   static void HoldRequestsForAddress();

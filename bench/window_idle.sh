@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Whole-process figures of nimbo-blocks in a real window on Xvfb, as a player runs it: the time
 # to the first drawn frame (the program's own log line, a second start on the same data folder:
-# warm), peak memory (VmHWM), and the CPU time used in 10 s on the settled login menu and on a
-# board waiting for a tap. Several programs can be measured in one run side by side. Not part of
-# the tests.
+# warm), peak memory (VmHWM; that of its child processes, the built-in backend, apart), and the
+# CPU time used in 10 s on the settled login menu and on a board waiting for a tap. Several
+# programs can be measured in one run side by side. Not part of the tests.
 #
 #   bench/window_idle.sh build-rel/nimbo-blocks [/other/nimbo-blocks ...]
 #
@@ -75,19 +75,23 @@ measure() {
   sleep 25  # the start popup, the blocks' entry, the idle hint and its pulses
   a=$(cpu_ticks "$game_pid"); sleep 10; b=$(cpu_ticks "$game_pid")
   local board=$((b - a))
-  local hwm
+  local hwm child child_hwm=0
   hwm=$(awk '/VmHWM/ {print $2}' "/proc/$game_pid/status")
+  # The game's child processes (the built-in backend) apart.
+  for child in $(cat "/proc/$game_pid/task/"*/children 2>/dev/null); do
+    child_hwm=$((child_hwm + $(awk '/VmHWM/ {print $2}' "/proc/$child/status" 2>/dev/null || echo 0)))
+  done
   local renderer
   renderer=$(grep -o "render device: .*" "$work/log-$2-warm.txt" | head -1)
   kill "$game_pid"; wait "$game_pid" 2>/dev/null || true
   game_pid=""
   python3 -c "
 t = $tick
-print(f'| $2 | {$first} ms | {$hwm / 1024:.1f} MiB | {$menu / t:.2f} s | {$board / t:.2f} s | $renderer |')"
+print(f'| $2 | {$first} ms | {$hwm / 1024:.1f} MiB | {$child_hwm / 1024:.1f} MiB | {$menu / t:.2f} s | {$board / t:.2f} s | $renderer |')"
 }
 
-echo "| program | first frame (warm) | peak memory | CPU in 10 s, menu | CPU in 10 s, waiting board | renderer |"
-echo "|---|---|---|---|---|---|"
+echo "| program | first frame (warm) | peak memory | its child processes | CPU in 10 s, menu | CPU in 10 s, waiting board | renderer |"
+echo "|---|---|---|---|---|---|---|"
 n=0
 for program in "$@"; do
   n=$((n + 1))

@@ -1,13 +1,9 @@
 #include "engine/app/Engine.h"
 
 #include <SDL.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <chrono>
 #include <thread>
 
@@ -21,6 +17,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/SceneGraph.h"
 #include "engine/util/Log.h"
+#include "engine/util/StartupTimeline.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -39,33 +36,6 @@ double NowSeconds() {
 constexpr double kMaxIdleSleep = 0.5;  // wake at least this often to look at the window
 #endif
 
-// Milliseconds since the process started (exec included), from the kernel's start time; in the
-// browser, since the page began to load.
-double ProcessAgeMs() {
-#ifdef __EMSCRIPTEN__
-  return emscripten_get_now();
-#endif
-  FILE* f = std::fopen("/proc/self/stat", "r");
-  if (!f) return -1;
-  char buf[1024];
-  size_t n = std::fread(buf, 1, sizeof buf - 1, f);
-  std::fclose(f);
-  buf[n] = 0;
-  const char* p = std::strrchr(buf, ')');  // the command name may hold spaces
-  if (!p) return -1;
-  unsigned long long start = 0;
-  int field = 2;
-  for (const char* q = p + 1; *q; ++q) {
-    if (*q == ' ' && ++field == 22) {
-      start = std::strtoull(q + 1, nullptr, 10);
-      break;
-    }
-  }
-  timespec now{};
-  clock_gettime(CLOCK_BOOTTIME, &now);
-  double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-  return (now.tv_sec + now.tv_nsec / 1e9 - start / ticks) * 1000.0;
-}
 }  // namespace
 
 Engine& Engine::Instance() {
@@ -81,6 +51,7 @@ bool Engine::Init(const EngineOptions& options, std::string& error) {
   d.title = options.title;
   device_ = CreateRenderDevice(d, error);
   if (!device_) return false;
+  StartupTimeline::Mark("render device open");
   Screen::SetSize(device_->Size());
   quit_ = paused_ = drawPending_ = false;
   framesDrawn_ = redrawsRequested_ = 0;
@@ -226,13 +197,16 @@ void Engine::RunFrame() {
 }
 
 void Engine::Draw() {
+  if (framesDrawn_ == 0) StartupTimeline::Mark("first frame: drawing");
   RenderScene(*device_);
   lastDrawn_ = true;
   drawPending_ = false;
   if (++framesDrawn_ == 1) {
     char line[96];
-    std::snprintf(line, sizeof line, "first frame drawn %.0f ms after the process started", ProcessAgeMs());
+    std::snprintf(line, sizeof line, "first frame drawn %.0f ms after the process started",
+                  StartupTimeline::ProcessAgeMs());
     LogInfo(line);
+    StartupTimeline::Mark("first frame drawn");
   }
 }
 

@@ -9,17 +9,19 @@
 //   6. what was played
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/app/Engine.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/util/Log.h"
+#include "engine/util/StartupTimeline.h"
 
 namespace engine {
 
@@ -28,19 +30,19 @@ namespace {
 // ---- 1. channel layout and helpers ------------------------------------------------------------
 
 // Two music channels take turns, so that a new music can start while the old one fades out; the
-// one-shot voices follow them as mixer group 1.
+// one-shot voices follow them.
 constexpr int kMusicChannels = 2;
 constexpr int kFirstVoice = kMusicChannels;
-constexpr int kVoiceGroup = 1;
 constexpr int kMusicFadeOutMs = 150;
 constexpr int kWantedRate = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kBlockFrames = 1024;
 
-int MixLevel(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+float Level(float volume) { return std::clamp(volume, 0.0f, 1.0f); }
 
 struct Clip {
   SoundRecipe recipe;
-  std::vector<int16_t> frames;  // interleaved for the device; the chunk points into it
-  Mix_Chunk* chunk = nullptr;
+  AudioSamples samples;  // mono, made when first played on an open device
 };
 
 }  // namespace
@@ -48,8 +50,10 @@ struct Clip {
 struct AudioDevice::Impl {
   bool attempted = false;  // Open() ran (and failed or succeeded) since the last Close()
   bool open = false;
+  SDL_AudioDeviceID device = 0;
   int rate = kWantedRate;
-  int channels = 2;
+  AudioMixer mixer{kMusicChannels + kSoundVoices};
+  std::atomic<OutputTap> tap{nullptr};
   std::unordered_map<std::string, Clip> clips;
   std::unordered_map<std::string, int> counts;
   std::string music;
@@ -59,31 +63,52 @@ struct AudioDevice::Impl {
   float musicVolume = 1, soundVolume = 1;
   float voiceScale[kSoundVoices] = {1, 1, 1, 1, 1, 1, 1, 1};
 
-  int MusicLevel() const { return musicMuted ? 0 : MixLevel(musicVolume); }
-  int VoiceLevel(int voice) const { return soundMuted ? 0 : MixLevel(soundVolume * voiceScale[voice]); }
+  float MusicLevel() const { return musicMuted ? 0 : Level(musicVolume); }
+  float VoiceLevel(int voice) const { return soundMuted ? 0 : Level(soundVolume * voiceScale[voice]); }
 
-  // The clip's chunk, synthesised on first use; null while silent.
-  Mix_Chunk* ChunkOf(Clip& clip) {
-    if (!open) return nullptr;
-    if (clip.chunk) return clip.chunk;
-    std::vector<int16_t> mono = SynthClip(clip.recipe, rate);
-    if (mono.empty()) return nullptr;
-    clip.frames.resize(mono.size() * static_cast<size_t>(channels));
-    for (size_t i = 0; i < mono.size(); ++i) {
-      for (int c = 0; c < channels; ++c) clip.frames[i * channels + c] = mono[i];
-    }
-    clip.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.frames.data()),
-                                   static_cast<Uint32>(clip.frames.size() * sizeof(int16_t)));
-    if (!clip.chunk) clip.frames.clear();
-    return clip.chunk;
+  // The sound thread: one block of output.
+  static void Fill(void* self, Uint8* stream, int bytes) {
+    auto& m = *static_cast<Impl*>(self);
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    const int frames = bytes / static_cast<int>(sizeof(int16_t) * kOutputChannels);
+    m.mixer.Mix(out, frames, kOutputChannels);
+    if (OutputTap tap = m.tap.load()) tap(out, frames * kOutputChannels);
   }
 
-  // Frees the chunk; the mixer stops every channel that plays it first.
-  void FreeChunk(Clip& clip) {
-    if (clip.chunk) Mix_FreeChunk(clip.chunk);
-    clip.chunk = nullptr;
-    clip.frames.clear();
-    clip.frames.shrink_to_fit();
+  // The mixer is shared with the sound thread: every change of it holds the device's lock.
+  struct Lock {
+    explicit Lock(const Impl& m) : device(m.open ? m.device : 0) {
+      if (device) SDL_LockAudioDevice(device);
+    }
+    ~Lock() {
+      if (device) SDL_UnlockAudioDevice(device);
+    }
+    SDL_AudioDeviceID device;
+  };
+
+  // The clip's samples, synthesised on first use; null while silent.
+  AudioSamples SamplesOf(Clip& clip) {
+    if (!open) return nullptr;
+    if (!clip.samples) {
+      std::vector<int16_t> mono = SynthClip(clip.recipe, rate);
+      if (mono.empty()) return nullptr;
+      clip.samples = std::make_shared<const std::vector<int16_t>>(std::move(mono));
+    }
+    return clip.samples;
+  }
+
+  // Frees the samples; every channel that plays them stops first.
+  void FreeSamples(Clip& clip) {
+    if (clip.samples) {
+      Lock lock(*this);
+      mixer.HaltPlaying(clip.samples.get());
+    }
+    clip.samples.reset();
+  }
+
+  void SetVoiceLevels() {
+    Lock lock(*this);
+    for (int v = 0; v < kSoundVoices; ++v) mixer.SetGain(kFirstVoice + v, VoiceLevel(v));
   }
 
   void Report(AudioDevice& device, const std::string& key, AudioChannel channel, bool audible) {
@@ -111,7 +136,9 @@ void AudioDevice::HoldUntilFirstFrame() {
     if (Engine::Instance().FramesDrawn() == 0) return;
     Engine::Instance().RemoveHook(holdHook_);
     held_ = false;
-    if (Open() && !impl_->music.empty()) {
+    const bool opened = Open();
+    StartupTimeline::Mark(opened ? "sound device open" : "no sound device");
+    if (opened && !impl_->music.empty()) {
       const std::string music = std::exchange(impl_->music, "");
       PlayMusic(music);
     }
@@ -128,27 +155,32 @@ bool AudioDevice::Open() {
     LogWarn(std::string("audio: no sound device (") + SDL_GetError() + "); playing silence");
     return false;
   }
-  // 2. The output, exactly in the format the clips are made in (SDL converts if it must).
-  if (Mix_OpenAudioDevice(kWantedRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-    LogWarn(std::string("audio: no sound device (") + Mix_GetError() + "); playing silence");
+  // 2. The output, exactly in the format the mixer writes (SDL converts for the hardware if it
+  //    must); the sound thread fills it from the mixer.
+  SDL_AudioSpec want{};
+  want.freq = kWantedRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = kOutputChannels;
+  want.samples = kBlockFrames;
+  want.callback = &Impl::Fill;
+  want.userdata = &m;
+  SDL_AudioSpec have{};
+  m.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (m.device == 0) {
+    LogWarn(std::string("audio: no sound device (") + SDL_GetError() + "); playing silence");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS || channels < 1) {
-    LogWarn("audio: the sound device has an unusable format; playing silence");
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
-  m.rate = rate;
-  m.channels = channels;
-  // 3. Channels: the music pair is reserved, the voices form a group.
-  Mix_AllocateChannels(kMusicChannels + kSoundVoices);
-  Mix_ReserveChannels(kMusicChannels);
-  Mix_GroupChannels(kFirstVoice, kFirstVoice + kSoundVoices - 1, kVoiceGroup);
+  m.rate = have.freq;
   m.open = true;
+  // 3. The levels as they were set while silent, then the sound thread starts.
+  {
+    Impl::Lock lock(m);
+    m.mixer.HaltAll();
+    for (int c = 0; c < kMusicChannels; ++c) m.mixer.SetGain(c, m.MusicLevel());
+  }
+  m.SetVoiceLevels();
+  SDL_PauseAudioDevice(m.device, m.paused ? 1 : 0);
   return true;
 }
 
@@ -156,9 +188,10 @@ void AudioDevice::Close() {
   Impl& m = *impl_;
   if (leaveOpen_) return;
   if (m.open) {
-    Mix_HaltChannel(-1);
-    for (auto& [key, clip] : m.clips) m.FreeChunk(clip);
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(m.device);  // waits for the sound thread
+    m.device = 0;
+    m.mixer.HaltAll();
+    for (auto& [key, clip] : m.clips) clip.samples.reset();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   m.open = false;
@@ -181,7 +214,7 @@ void AudioDevice::RegisterClip(const std::string& key, SoundRecipe recipe) {
   }
   // A replaced clip that is the current music plays on with its new samples.
   bool wasMusic = m.music == key;
-  m.FreeChunk(it->second);
+  m.FreeSamples(it->second);
   it->second.recipe = std::move(recipe);
   if (wasMusic) {
     m.music.clear();
@@ -196,7 +229,7 @@ bool AudioDevice::Preload(const std::string& key) {
   auto it = m.clips.find(key);
   if (it == m.clips.end()) return false;
   Open();
-  return m.ChunkOf(it->second) != nullptr;
+  return m.SamplesOf(it->second) != nullptr;
 }
 
 // ---- 4. playing -------------------------------------------------------------------------------
@@ -208,21 +241,21 @@ bool AudioDevice::PlayOneShot(const std::string& key, float volumeScale) {
   if (it == m.clips.end()) return false;
   Open();
   volumeScale = std::clamp(volumeScale, 0.0f, 1.0f);
-  // 2. Take a free voice, else the oldest; set its level before it starts.
+  // 2. Take a free voice, else the oldest; its level is set as it starts.
   bool audible = false;
-  if (Mix_Chunk* chunk = m.ChunkOf(it->second)) {
-    int channel = Mix_GroupAvailable(kVoiceGroup);
-    if (channel < 0) {
-      channel = Mix_GroupOldest(kVoiceGroup);
-      if (channel >= 0) Mix_HaltChannel(channel);
+  if (AudioSamples samples = m.SamplesOf(it->second)) {
+    Impl::Lock lock(m);
+    int voice = 0;
+    for (int v = 0; v < kSoundVoices; ++v) {
+      if (!m.mixer.Playing(kFirstVoice + v)) {
+        voice = v;
+        break;
+      }
+      if (m.mixer.StartedAt(kFirstVoice + v) < m.mixer.StartedAt(kFirstVoice + voice)) voice = v;
     }
-    if (channel >= kFirstVoice && channel < kFirstVoice + kSoundVoices) {
-      int voice = channel - kFirstVoice;
-      m.voiceScale[voice] = volumeScale;
-      Mix_Volume(channel, m.VoiceLevel(voice));
-      audible = Mix_PlayChannel(channel, chunk, 0) >= 0 && m.VoiceLevel(voice) > 0;
-      if (m.paused) Mix_Pause(channel);
-    }
+    m.voiceScale[voice] = volumeScale;
+    m.mixer.Play(kFirstVoice + voice, std::move(samples), false, m.VoiceLevel(voice));
+    audible = m.VoiceLevel(voice) > 0;
   }
   // 3. Report it, heard or not.
   m.Report(*this, key, AudioChannel::Sound, audible);
@@ -239,13 +272,12 @@ bool AudioDevice::PlayMusic(const std::string& key) {
   // 2. The old music fades out on its channel; the new one starts on the other (its own attack
   //    fades it in, so it does not click).
   bool audible = false;
-  if (Mix_Chunk* chunk = m.ChunkOf(it->second)) {
-    if (Mix_Playing(m.musicChannel)) Mix_FadeOutChannel(m.musicChannel, kMusicFadeOutMs);
+  if (AudioSamples samples = m.SamplesOf(it->second)) {
+    Impl::Lock lock(m);
+    m.mixer.FadeOut(m.musicChannel, kMusicFadeOutMs * m.rate / 1000);
     m.musicChannel = (m.musicChannel + 1) % kMusicChannels;
-    Mix_HaltChannel(m.musicChannel);
-    Mix_Volume(m.musicChannel, m.MusicLevel());
-    audible = Mix_PlayChannel(m.musicChannel, chunk, -1) >= 0 && m.MusicLevel() > 0;
-    if (m.paused) Mix_Pause(m.musicChannel);
+    m.mixer.Play(m.musicChannel, std::move(samples), true, m.MusicLevel());
+    audible = m.MusicLevel() > 0;
   }
   m.music = key;
   m.Report(*this, key, AudioChannel::Music, audible);
@@ -254,20 +286,24 @@ bool AudioDevice::PlayMusic(const std::string& key) {
 
 void AudioDevice::StopMusic() {
   Impl& m = *impl_;
-  if (m.open) Mix_FadeOutChannel(m.musicChannel, kMusicFadeOutMs);
+  if (m.open) {
+    Impl::Lock lock(m);
+    m.mixer.FadeOut(m.musicChannel, kMusicFadeOutMs * m.rate / 1000);
+  }
   m.music.clear();
 }
 
 void AudioDevice::StopSounds() {
-  if (impl_->open) Mix_HaltGroup(kVoiceGroup);
+  Impl& m = *impl_;
+  if (!m.open) return;
+  Impl::Lock lock(m);
+  for (int v = 0; v < kSoundVoices; ++v) m.mixer.Halt(kFirstVoice + v);
 }
 
 void AudioDevice::SetPaused(bool paused) {
   Impl& m = *impl_;
   m.paused = paused;
-  if (!m.open) return;
-  if (paused) Mix_Pause(-1);
-  else Mix_Resume(-1);
+  if (m.open) SDL_PauseAudioDevice(m.device, paused ? 1 : 0);  // every channel holds its place
 }
 
 bool AudioDevice::Paused() const { return impl_->paused; }
@@ -275,7 +311,9 @@ bool AudioDevice::Paused() const { return impl_->paused; }
 bool AudioDevice::IsMusicPlaying() const {
   const Impl& m = *impl_;
   if (m.music.empty()) return false;
-  return !m.open || Mix_Playing(m.musicChannel) != 0;
+  if (!m.open) return true;
+  Impl::Lock lock(m);
+  return m.mixer.Playing(m.musicChannel);
 }
 
 const std::string& AudioDevice::CurrentMusic() const { return impl_->music; }
@@ -286,15 +324,15 @@ void AudioDevice::SetMusicMuted(bool muted) {
   Impl& m = *impl_;
   m.musicMuted = muted;
   if (!m.open) return;
-  Mix_Volume(m.musicChannel, m.MusicLevel());
-  if (muted) Mix_HaltChannel((m.musicChannel + 1) % kMusicChannels);  // a music still fading out
+  Impl::Lock lock(m);
+  m.mixer.SetGain(m.musicChannel, m.MusicLevel());
+  if (muted) m.mixer.Halt((m.musicChannel + 1) % kMusicChannels);  // a music still fading out
 }
 
 void AudioDevice::SetSoundMuted(bool muted) {
   Impl& m = *impl_;
   m.soundMuted = muted;
-  if (!m.open) return;
-  for (int v = 0; v < kSoundVoices; ++v) Mix_Volume(kFirstVoice + v, m.VoiceLevel(v));
+  if (m.open) m.SetVoiceLevels();
 }
 
 bool AudioDevice::MusicMuted() const { return impl_->musicMuted; }
@@ -303,14 +341,15 @@ bool AudioDevice::SoundMuted() const { return impl_->soundMuted; }
 void AudioDevice::SetMusicVolume(float volume) {
   Impl& m = *impl_;
   if (std::isfinite(volume)) m.musicVolume = std::clamp(volume, 0.0f, 1.0f);
-  if (m.open) Mix_Volume(m.musicChannel, m.MusicLevel());
+  if (!m.open) return;
+  Impl::Lock lock(m);
+  m.mixer.SetGain(m.musicChannel, m.MusicLevel());
 }
 
 void AudioDevice::SetSoundVolume(float volume) {
   Impl& m = *impl_;
   if (std::isfinite(volume)) m.soundVolume = std::clamp(volume, 0.0f, 1.0f);
-  if (!m.open) return;
-  for (int v = 0; v < kSoundVoices; ++v) Mix_Volume(kFirstVoice + v, m.VoiceLevel(v));
+  if (m.open) m.SetVoiceLevels();
 }
 
 float AudioDevice::MusicVolume() const { return impl_->musicVolume; }
@@ -324,5 +363,7 @@ int AudioDevice::PlayedCount(const std::string& key) const {
 }
 
 void AudioDevice::ResetCounts() { impl_->counts.clear(); }
+
+void AudioDevice::SetOutputTap(OutputTap tap) { impl_->tap = tap; }
 
 }  // namespace engine

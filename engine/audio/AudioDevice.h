@@ -1,6 +1,7 @@
 #pragma once
-// AudioDevice: the sound output on SDL2_mixer. One looping music channel and a one-shot channel
-// of several voices, each with a mute switch and a volume; clips are synthesised from recipes.
+// AudioDevice: the sound output on SDL's audio device, mixed here (AudioMixer). One looping music
+// channel and a one-shot channel of several voices, each with a mute switch and a volume; clips
+// are synthesised from recipes.
 //
 //   auto& audio = AudioDevice::Instance();
 //   audio.RegisterClip("kUseBomb", bombRecipe);   // synthesised when first played
@@ -17,6 +18,7 @@
 //
 // Without a device everything still works and is reported (counts, the `played` event,
 // CurrentMusic); nothing is heard. Frame-loop thread only. Nothing here throws.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -89,6 +91,10 @@ class AudioDevice {
   int PlayedCount(const std::string& key) const;  // accepted plays, audible or not
   void ResetCounts();
   Event<const AudioPlayed&> played;               // raised for every accepted play
+  // Called on the sound thread with every block of mixed output (interleaved 16-bit frames of
+  // the open device); null for none. For measuring what is heard.
+  using OutputTap = void (*)(const int16_t* samples, int count);
+  void SetOutputTap(OutputTap tap);
 
   static constexpr int kSoundVoices = 8;
 

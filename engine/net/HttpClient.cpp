@@ -5,13 +5,12 @@
 //   2. one transfer
 //   3. the client: start, poll, cancel, idle information
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <deque>
 #include <unordered_map>
 
+#include "engine/net/CurlLibrary.h"
 #include "engine/util/Log.h"
 
 #ifndef NIMBO_VERSION
@@ -25,6 +24,9 @@ namespace {
 // ---- 1. helpers -------------------------------------------------------------------------------
 
 using Clock = std::chrono::steady_clock;
+
+// libcurl's functions; reached only once the client has loaded it (Impl::Start).
+const CurlLibrary& Curl() { return *CurlLibrary::Load(); }
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -66,8 +68,8 @@ struct Transfer {
   Clock::time_point started = Clock::now();
 
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headerList) curl_slist_free_all(headerList);
+    if (easy) Curl().easy_cleanup(easy);
+    if (headerList) Curl().slist_free_all(headerList);
   }
 };
 
@@ -102,7 +104,7 @@ bool Configure(Transfer& t) {
   CURL* e = t.easy;
   const HttpRequest& r = t.request;
   bool good = true;
-  auto set = [&](CURLoption option, auto value) { good = good && curl_easy_setopt(e, option, value) == CURLE_OK; };
+  auto set = [&](CURLoption option, auto value) { good = good && Curl().easy_setopt(e, option, value) == CURLE_OK; };
 
   set(CURLOPT_URL, r.url.c_str());
   set(CURLOPT_NOSIGNAL, 1L);
@@ -139,11 +141,11 @@ bool Configure(Transfer& t) {
   }
 
   // An empty "Expect:" stops curl from waiting for "100 Continue" before a large body.
-  t.headerList = curl_slist_append(t.headerList, "Expect:");
+  t.headerList = Curl().slist_append(t.headerList, "Expect:");
   for (const auto& [name, value] : r.headers) {
     // "Name;" is curl's way of sending a header with an empty value.
     std::string line = value.empty() ? name + ";" : name + ": " + value;
-    if (curl_slist_append(t.headerList, line.c_str()) == nullptr) good = false;
+    if (Curl().slist_append(t.headerList, line.c_str()) == nullptr) good = false;
   }
   set(CURLOPT_HTTPHEADER, t.headerList);
   return good;
@@ -153,10 +155,10 @@ bool Configure(Transfer& t) {
 void Conclude(Transfer& t, CURLcode result) {
   HttpResponse& r = t.response;
   long status = 0;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   r.status = status;
   char* type = nullptr;
-  if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) r.contentType = type;
+  if (Curl().easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) r.contentType = type;
   r.seconds = std::chrono::duration<double>(Clock::now() - t.started).count();
 
   if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
@@ -167,7 +169,7 @@ void Conclude(Transfer& t, CURLcode result) {
   } else if (result != CURLE_OK) {
     r.ok = false;
     r.errorKind = ErrorKindOf(result);
-    r.error = t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(result));
+    r.error = t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(Curl().easy_strerror(result));
   } else if (status < 200 || status >= 300) {
     r.ok = false;
     r.errorKind = HttpError::HttpStatus;
@@ -190,11 +192,29 @@ struct HttpClient::Impl {
     HttpCallback callback;
   };
 
-  CURLM* multi = nullptr;
+  CURLM* multi = nullptr;  // made with the first request, when libcurl is loaded
+  bool started = false;
   HttpRequestId nextId = 1;
   std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> running;
   std::deque<Ready> ready;  // ended (or never started), waiting for the next Poll to deliver
   bool polling = false;
+
+  // The first request loads libcurl and makes the multi handle; false when that failed.
+  bool Start() {
+    if (started) return multi != nullptr;
+    started = true;
+    if (!CurlLibrary::Load()) return false;
+    multi = Curl().multi_init();
+    if (!multi) {
+      LogError("http: curl_multi_init failed; every request will fail");
+      return false;
+    }
+    // At most this many connections to one host; further requests wait for one to be free. A
+    // server that spends a thread per open connection (the game's own backend does) is never
+    // asked for more than this by one game.
+    Curl().multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(kMaxHostConnections));
+    return true;
+  }
 
   void FailAtOnce(HttpRequestId id, HttpCallback callback, std::string error) {
     Ready r;
@@ -207,9 +227,9 @@ struct HttpClient::Impl {
 
   void Finish(CURL* easy, CURLcode result) {
     void* priv = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &priv);
+    Curl().easy_getinfo(easy, CURLINFO_PRIVATE, &priv);
     auto* t = static_cast<Transfer*>(priv);
-    curl_multi_remove_handle(multi, easy);
+    Curl().multi_remove_handle(multi, easy);
     if (!t) return;
     auto it = running.find(t->response.id);
     if (it == running.end()) return;
@@ -225,26 +245,18 @@ HttpClient& HttpClient::Instance() {
   return *instance;
 }
 
-HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  impl_->multi = curl_multi_init();
-  if (!impl_->multi) LogError("http: curl_multi_init failed; every request will fail");
-  // At most this many connections to one host; further requests wait for one to be free. A
-  // server that spends a thread per open connection (the game's own backend does) is never
-  // asked for more than this by one game.
-  else curl_multi_setopt(impl_->multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(kMaxHostConnections));
-}
+HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
 
 HttpClient::~HttpClient() {
   CancelAll();
-  if (impl_->multi) curl_multi_cleanup(impl_->multi);
+  if (impl_->multi) Curl().multi_cleanup(impl_->multi);
 }
 
 HttpRequestId HttpClient::Send(HttpRequest request, HttpCallback callback) {
   Impl& m = *impl_;
   // 1. Give the request its id.
   HttpRequestId id = m.nextId++;
-  if (!m.multi) {
+  if (!m.Start()) {
     m.FailAtOnce(id, std::move(callback), "the HTTP client could not start curl");
     return id;
   }
@@ -253,13 +265,13 @@ HttpRequestId HttpClient::Send(HttpRequest request, HttpCallback callback) {
   t->request = std::move(request);
   t->callback = std::move(callback);
   t->response.id = id;
-  t->easy = curl_easy_init();
+  t->easy = Curl().easy_init();
   // 3. Configure it and hand it to curl; a refusal is reported through the callback.
   if (!t->easy || !Configure(*t)) {
     m.FailAtOnce(id, std::move(t->callback), "could not set up the request to " + t->request.url);
     return id;
   }
-  if (curl_multi_add_handle(m.multi, t->easy) != CURLM_OK) {
+  if (Curl().multi_add_handle(m.multi, t->easy) != CURLM_OK) {
     m.FailAtOnce(id, std::move(t->callback), "curl refused the request to " + t->request.url);
     return id;
   }
@@ -270,7 +282,7 @@ HttpRequestId HttpClient::Send(HttpRequest request, HttpCallback callback) {
 bool HttpClient::Cancel(HttpRequestId id) {
   Impl& m = *impl_;
   if (auto it = m.running.find(id); it != m.running.end()) {
-    curl_multi_remove_handle(m.multi, it->second->easy);
+    Curl().multi_remove_handle(m.multi, it->second->easy);
     m.running.erase(it);
     return true;
   }
@@ -283,7 +295,7 @@ bool HttpClient::Cancel(HttpRequestId id) {
 
 void HttpClient::CancelAll() {
   Impl& m = *impl_;
-  for (auto& [id, t] : m.running) curl_multi_remove_handle(m.multi, t->easy);
+  for (auto& [id, t] : m.running) Curl().multi_remove_handle(m.multi, t->easy);
   m.running.clear();
   m.ready.clear();
 }
@@ -295,10 +307,10 @@ void HttpClient::Poll() {
   // 1. Let curl move every transfer along, without blocking.
   if (m.multi && !m.running.empty()) {
     int stillRunning = 0;
-    curl_multi_perform(m.multi, &stillRunning);
+    Curl().multi_perform(m.multi, &stillRunning);
     // 2. Collect the transfers that ended.
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(m.multi, &left)) {
+    while (CURLMsg* msg = Curl().multi_info_read(m.multi, &left)) {
       if (msg->msg == CURLMSG_DONE) m.Finish(msg->easy_handle, msg->data.result);
     }
   }
@@ -320,7 +332,7 @@ double HttpClient::SuggestedWaitSeconds() const {
   if (!m.ready.empty()) return 0;
   if (m.running.empty() || !m.multi) return kNoWait;
   long ms = -1;
-  if (curl_multi_timeout(m.multi, &ms) != CURLM_OK || ms < 0) return kMaxWaitWhileActive;
+  if (Curl().multi_timeout(m.multi, &ms) != CURLM_OK || ms < 0) return kMaxWaitWhileActive;
   return std::min(static_cast<double>(ms) / 1000.0, kMaxWaitWhileActive);
 }
 
@@ -328,7 +340,7 @@ void HttpClient::WaitForActivity(double maxSeconds) {
   Impl& m = *impl_;
   if (!m.ready.empty() || m.running.empty() || !m.multi || maxSeconds <= 0) return;
   int ms = static_cast<int>(std::min(maxSeconds, 10.0) * 1000.0);
-  curl_multi_poll(m.multi, nullptr, 0, ms, nullptr);
+  Curl().multi_poll(m.multi, nullptr, 0, ms, nullptr);
 }
 
 }  // namespace engine

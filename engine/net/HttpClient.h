@@ -1,5 +1,6 @@
 #pragma once
-// HttpClient: HTTP exchanges on libcurl's multi interface, driven by the frame loop.
+// HttpClient: HTTP exchanges on libcurl's multi interface, driven by the frame loop. libcurl is
+// loaded with the first request (CurlLibrary); without it every request fails at once.
 //
 //   auto& http = HttpClient::Instance();
 //   http.Post(url, body, {{"Content-Type", "application/json;charset=utf-8"}}, 10,

@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/SdlEventReader.h"
 #include "engine/util/Log.h"
+#include "engine/util/StartupTimeline.h"
 
 namespace engine {
 
@@ -139,7 +140,10 @@ struct SdlDevice::Impl {
 SdlDevice::SdlDevice() : impl_(std::make_unique<Impl>()) {}
 
 std::unique_ptr<SdlDevice> SdlDevice::CreateWindowDevice(const DeviceOptions& options, std::string& error) {
-  // 1. Video.
+  // 1. Video. The game takes no typed text, so X need not read the locale's table of compose
+  //    sequences for it (some 10 ms of the window's start-up); a table the player names still
+  //    counts.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     LogError(std::string("cannot start SDL video: ") + SDL_GetError());
     error = kNoDisplay;
@@ -153,6 +157,7 @@ std::unique_ptr<SdlDevice> SdlDevice::CreateWindowDevice(const DeviceOptions& op
     error = kNoDisplay;
     return nullptr;
   }
+  StartupTimeline::Mark("video started");
   std::unique_ptr<SdlDevice> d(new SdlDevice());
   d->impl_->kind = DeviceKind::Window;
   d->impl_->ownsVideo = true;
@@ -166,6 +171,7 @@ std::unique_ptr<SdlDevice> SdlDevice::CreateWindowDevice(const DeviceOptions& op
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
+  StartupTimeline::Mark("window made");
   // 3. The renderer: accelerated on a GPU, else SDL's software one.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   std::string note;

@@ -2,8 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -165,6 +170,33 @@ SDL_Surface* RasteriseSvgFile(const std::string& path, int w, int h, bool& missi
   return s;
 }
 
+// The texture of a cached raster, made straight from the file mapped into memory (no copy on the
+// way, which for a full-screen raster is megabytes); empty when the file is missing or damaged.
+Texture TextureFromCachedRaster(RenderDevice& device, const std::string& file) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st{};
+  void* map = MAP_FAILED;
+  if (fstat(fd, &st) == 0 && st.st_size > 0) map = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  close(fd);
+  if (map == MAP_FAILED) return {};
+  // "NBRGBA1 W H\n", then W x H pixels of RGBA8, row after row.
+  const auto* bytes = static_cast<const char*>(map);
+  const size_t size = size_t(st.st_size);
+  const char* newline = static_cast<const char*>(std::memchr(bytes, '\n', std::min<size_t>(size, 64)));
+  int w = 0, h = 0;
+  char magic[8] = {};
+  Texture t;
+  if (newline && std::sscanf(std::string(bytes, newline).c_str(), "%7s %d %d", magic, &w, &h) == 3 &&
+      std::strcmp(magic, "NBRGBA1") == 0 && w > 0 && h > 0 && w <= 8192 && h <= 8192) {
+    const size_t header = size_t(newline - bytes) + 1;
+    if (size >= header + size_t(w) * size_t(h) * 4)
+      t = device.CreateTexture(reinterpret_cast<const uint8_t*>(bytes + header), w, h);
+  }
+  munmap(map, size);
+  return t;
+}
+
 Texture TextureFromSurface(RenderDevice& device, SDL_Surface* surface) {
   std::vector<uint8_t> rgba;
   if (!surface || surface->w <= 0 || surface->h <= 0 || !SurfacePixels(surface, rgba)) return {};
@@ -291,9 +323,13 @@ Texture TextureCache::Svg(RenderDevice& device, const std::string& asset, int pi
     else impl_->ReportMissing(path, "is missing");
   } else {
     bool missing = false;
-    SDL_Surface* s = RasteriseSvg(path, w, h, missing);
-    e.texture = TextureFromSurface(device, s);
-    if (s) SDL_FreeSurface(s);
+    const std::string cached = DiskCacheFile(path, w, h);
+    if (!cached.empty()) e.texture = TextureFromCachedRaster(device, cached);
+    if (!e.texture) {
+      SDL_Surface* s = RasteriseSvg(path, w, h, missing);
+      e.texture = TextureFromSurface(device, s);
+      if (s) SDL_FreeSurface(s);
+    }
     // The grey copy, when one is drawn, is made from a second raster (read from the disk cache
     // when there is one) rather than from pixels kept all along.
     if (e.texture)

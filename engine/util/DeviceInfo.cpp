@@ -1,7 +1,7 @@
 #include "engine/util/DeviceInfo.h"
 
 #ifndef __EMSCRIPTEN__
-#include <openssl/rand.h>
+#include <sys/random.h>
 #endif
 
 #include <cctype>
@@ -52,9 +52,9 @@ std::string RandomHexId() {
 #ifdef __EMSCRIPTEN__
   {  // the browser's random source stands behind std::random_device there
 #else
-  if (RAND_bytes(bytes, sizeof bytes) != 1) {
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
 #endif
-    std::random_device device;  // the crypto library's generator is unavailable; this still varies
+    std::random_device device;  // the kernel's generator is unavailable; this still varies
     for (auto& b : bytes) b = static_cast<unsigned char>(device());
   }
   static constexpr char kHex[] = "0123456789abcdef";

@@ -2,17 +2,23 @@
 // makes a player on the server, a prop video watched to its end counts on the server, a passed
 // level raises the server's best score, the stand-in's WeChat login binds the open id, and a
 // second start on the same data folder is the same player. Then the same program with no
-// backend named plays against the one it starts itself, and with --backend off against none.
+// backend named plays against the gwnet-server it starts itself (and stops when it ends or dies),
+// without one when that server cannot start, and with --backend off against none.
 //
 // Sections
 //   1. asking the server itself (a POST from the test, not through the game)
 //   2. fixture: the server with a game configuration of the test's own, the program's settings
 //   3. the whole round against gwnet-server
 //   4. the embedded backend and no backend
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -55,6 +61,28 @@ Json ServerPlayer(const std::string& url, int playerId) {
   return answer.value("ec", -1) == 0 ? answer["data"] : Json();
 }
 
+// Whether something accepts connections on 127.0.0.1:`port`.
+bool Listening(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bool accepted = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  close(fd);
+  return accepted;
+}
+
+// Whether the port stops listening within `seconds`.
+bool StopsListening(int port, double seconds) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (Listening(port) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return !Listening(port);
+}
+
+int PortOf(const std::string& url) { return std::atoi(url.substr(url.rfind(':') + 1).c_str()); }
+
 // ---- 2. fixture -------------------------------------------------------------------------------
 
 class BackendProgramTest : public ::testing::Test {
@@ -96,8 +124,9 @@ class BackendProgramTest : public ::testing::Test {
     return dir + "/server/settings.json";
   }
 
-  std::unique_ptr<GameProcess> Start(const std::vector<std::string>& backend) {
-    std::vector<std::string> args = {NIMBO_GAME_BINARY, "--headless", "--seed", "11", "--data-dir", dataDir,
+  std::unique_ptr<GameProcess> Start(const std::vector<std::string>& backend,
+                                     const std::string& program = NIMBO_GAME_BINARY) {
+    std::vector<std::string> args = {program, "--headless", "--seed", "11", "--data-dir", dataDir,
                                      "--settings-dir", settingsDir, "--script", "-"};
     args.insert(args.end(), backend.begin(), backend.end());
     return std::make_unique<GameProcess>(args, dir + "/stderr-" + std::to_string(++runs) + ".txt");
@@ -220,11 +249,23 @@ TEST_F(BackendProgramTest, WithoutABackendNamedTheGameStartsItsOwnAndWithOffItHa
   auto game = Start({});
   Json backend = BackendSettled(*game, 4);
   EXPECT_EQ(backend["embedded"], true);
-  EXPECT_EQ(backend["address"].get<std::string>().rfind("http://127.0.0.1:", 0), 0u) << backend.dump();
+  const std::string address = backend["address"].get<std::string>();
+  EXPECT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << backend.dump();
   EXPECT_GT(backend.value("playerId", 0), 0) << backend.dump();
   EXPECT_EQ(backend["failed"], 0) << backend.dump();
+  EXPECT_TRUE(Listening(PortOf(address)));
   EXPECT_EQ(game->Finish(), 0);
+  EXPECT_FALSE(Listening(PortOf(address))) << "the game's server outlived the game";
   EXPECT_TRUE(fs::exists(dataDir + "/backend.db"));
+
+  // A game that dies takes its server with it; the next start is the same player.
+  const int playerId = backend.value("playerId", 0);
+  game = Start({});
+  backend = BackendSettled(*game, 4);
+  EXPECT_EQ(backend.value("playerId", 0), playerId);
+  const int port = PortOf(backend["address"].get<std::string>());
+  game.reset();  // killed, not quit
+  EXPECT_TRUE(StopsListening(port, 5)) << "the server outlived the killed game";
 
   game = Start({"--backend", "off"});
   backend = BackendSettled(*game, 4);
@@ -236,6 +277,31 @@ TEST_F(BackendProgramTest, WithoutABackendNamedTheGameStartsItsOwnAndWithOffItHa
   Press(*game, "OnStartGameClick");
   EXPECT_TRUE(WaitFor(*game, "game.status", "PLAYING"));
   EXPECT_EQ(game->Finish(), 0);
+}
+
+// The server beside the game's program is the one it starts; one that cannot start leaves the
+// game without a backend, which plays on.
+TEST_F(BackendProgramTest, WhenItsServerCannotStartTheGamePlaysWithoutABackend) {
+  const fs::path bin = dir + "/bin";
+  fs::create_directories(bin);
+  std::error_code linked;
+  fs::create_hard_link(NIMBO_GAME_BINARY, bin / "nimbo-blocks", linked);
+  if (linked) fs::copy_file(NIMBO_GAME_BINARY, bin / "nimbo-blocks");
+  std::ofstream(bin / "gwnet-server") << "#!/bin/sh\necho 'gwnet-server: the store is read-only' >&2\nexit 3\n";
+  fs::permissions(bin / "gwnet-server", fs::perms::owner_all);
+
+  auto game = Start({}, (bin / "nimbo-blocks").string());
+  Json backend = BackendSettled(*game, 4);
+  EXPECT_EQ(backend["address"], "");
+  EXPECT_EQ(backend["embedded"], false);
+  EXPECT_EQ(backend["pending"], false);
+  EXPECT_EQ(backend["failed"], backend["sent"]);
+  Press(*game, "OnStartGameClick");
+  EXPECT_TRUE(WaitFor(*game, "game.status", "PLAYING"));
+  EXPECT_EQ(game->Finish(), 0);
+  std::ifstream log(dir + "/stderr-1.txt");
+  const std::string said(std::istreambuf_iterator<char>(log), {});
+  EXPECT_NE(said.find("the built-in backend did not start (gwnet-server exited with 3)"), std::string::npos) << said;
 }
 
 }  // namespace

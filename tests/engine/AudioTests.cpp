@@ -4,10 +4,9 @@
 //   1. helpers: peak, zero crossings, the loudest jump between samples
 //   2. SynthClip: length, peak and silent edges for a table of recipes; pitch; loops; determinism;
 //      recipes read from a catalogue entry
-//   3. AudioDevice with the dummy driver: plays, music rules, mute and volume, what is heard
-//   4. AudioDevice without a device: silence, still reported
-#include <SDL_mixer.h>
-
+//   3. AudioMixer: loops, ends, fades, gains and clipping on a few samples
+//   4. AudioDevice with the dummy driver: plays, music rules, mute and volume, what is heard
+//   5. AudioDevice without a device: silence, still reported
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -19,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/json/Record.h"
 #include "engine/util/Log.h"
@@ -208,16 +208,66 @@ TEST(SoundRecipe, ReadsFromACatalogueEntryWithWaveformNamesAndMidiNotes) {
   EXPECT_FLOAT_EQ(kept.volume, 0.2f);
 }
 
-// ---- 3. AudioDevice with the dummy driver -----------------------------------------------------
+// ---- 3. AudioMixer ----------------------------------------------------------------------------
 
-// The loudest sample the mixer put out since the last Reset, read from its post-mix hook.
+AudioSamples Samples(std::vector<int16_t> s) { return std::make_shared<const std::vector<int16_t>>(std::move(s)); }
+
+// The first output channel of `frames` mixed frames (the second must be the same).
+std::vector<int> MixFrames(AudioMixer& mixer, int frames) {
+  std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 99);
+  mixer.Mix(out.data(), frames, 2);
+  std::vector<int> left;
+  for (int f = 0; f < frames; ++f) {
+    EXPECT_EQ(out[f * 2], out[f * 2 + 1]) << "frame " << f;
+    left.push_back(out[f * 2]);
+  }
+  return left;
+}
+
+TEST(AudioMixer, LoopsEndsFadesAndAddsUpWithinSixteenBits) {
+  AudioMixer mixer(3);
+  // A loop of two samples and a one-shot of three, added; the one-shot frees its channel.
+  mixer.Play(0, Samples({100, 200}), true, 1);
+  mixer.Play(1, Samples({1000, 1000, 1000}), false, 0.5f);
+  EXPECT_EQ(MixFrames(mixer, 5), (std::vector<int>{600, 700, 600, 200, 100}));
+  EXPECT_TRUE(mixer.Playing(0));
+  EXPECT_FALSE(mixer.Playing(1)) << "a one-shot that ended keeps its channel";
+  EXPECT_EQ(mixer.StartedAt(1), 0u);
+
+  // A fade-out over four frames falls linearly, then frees the channel.
+  mixer.Play(0, Samples({1000}), true, 1);
+  mixer.FadeOut(0, 4);
+  EXPECT_EQ(MixFrames(mixer, 5), (std::vector<int>{1000, 750, 500, 250, 0}));
+  EXPECT_FALSE(mixer.Playing(0));
+
+  // Loud channels clip at full scale instead of wrapping round.
+  mixer.Play(0, Samples({30000, -30000}), true, 1);
+  mixer.Play(1, Samples({30000, -30000}), true, 1);
+  mixer.Play(2, Samples({30000, -30000}), true, 0);
+  EXPECT_EQ(MixFrames(mixer, 2), (std::vector<int>{32767, -32768}));
+
+  // The later start is the newer; halting the samples stops every channel that plays them.
+  EXPECT_GT(mixer.StartedAt(2), mixer.StartedAt(0));
+  AudioSamples shared = Samples({5, 5});
+  mixer.Play(0, shared, true, 1);
+  mixer.Play(1, shared, true, 1);
+  mixer.HaltPlaying(shared.get());
+  EXPECT_FALSE(mixer.Playing(0));
+  EXPECT_FALSE(mixer.Playing(1));
+  EXPECT_TRUE(mixer.Playing(2));
+  mixer.HaltAll();
+  EXPECT_EQ(MixFrames(mixer, 2), (std::vector<int>{0, 0})) << "silence when nothing plays";
+}
+
+// ---- 4. AudioDevice with the dummy driver -----------------------------------------------------
+
+// The loudest sample the device put out since the last Reset, read from its output tap.
 struct OutputMeter {
   static inline std::atomic<int> peak{0};
   static inline std::atomic<int> callbacks{0};
-  static void Hook(void*, Uint8* stream, int len) {
-    auto* s = reinterpret_cast<int16_t*>(stream);
+  static void Hook(const int16_t* s, int count) {
     int p = 0;
-    for (int i = 0; i < len / 2; ++i) p = std::max(p, std::abs(static_cast<int>(s[i])));
+    for (int i = 0; i < count; ++i) p = std::max(p, std::abs(static_cast<int>(s[i])));
     peak = std::max(peak.load(), p);
     ++callbacks;
   }
@@ -256,7 +306,7 @@ class AudioDeviceTest : public ::testing::Test {
   }
   void TearDown() override {
     audio.played.Remove(this);
-    if (audio.IsOpen()) Mix_SetPostMix(nullptr, nullptr);
+    audio.SetOutputTap(nullptr);
     audio.Close();
   }
 };
@@ -313,7 +363,7 @@ TEST_F(AudioDeviceTest, MusicLoopsReplacesAndIsNotRestartedByTheSameKey) {
 
 TEST_F(AudioDeviceTest, SwitchesAndVolumesDecideWhatIsHeard) {
   ASSERT_TRUE(audio.Open());
-  Mix_SetPostMix(&OutputMeter::Hook, nullptr);
+  audio.SetOutputTap(&OutputMeter::Hook);
   EXPECT_EQ(OutputMeter::Listen(), 0) << "silence before anything plays";
 
   // Music: muting keeps it playing, silently; unmuting is heard again.
@@ -356,7 +406,7 @@ TEST_F(AudioDeviceTest, SwitchesAndVolumesDecideWhatIsHeard) {
   EXPECT_EQ(audio.MusicVolume(), 0.0f) << "a bad value is ignored";
 }
 
-// ---- 4. AudioDevice without a device ----------------------------------------------------------
+// ---- 5. AudioDevice without a device ----------------------------------------------------------
 
 TEST_F(AudioDeviceTest, WithoutASoundDeviceItFallsBackToSilenceAndStillReports) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
