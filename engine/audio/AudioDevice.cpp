@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
 #include <cmath>
 #include <unordered_map>
 #include <utility>
@@ -62,6 +63,19 @@ struct AudioDevice::Impl {
   bool paused = false;
   float musicVolume = 1, soundVolume = 1;
   float voiceScale[kSoundVoices] = {1, 1, 1, 1, 1, 1, 1, 1};
+
+  // The output opened on a thread of its own after the first frame (finding no sound card can
+  // take a tenth of a second): its outcome, taken on the frame loop once `openerDone`.
+  struct Output {
+    SDL_AudioDeviceID device = 0;
+    int rate = kWantedRate;
+    std::string error;  // why there is none
+  };
+  SDL_Thread* opener = nullptr;  // SDL's own thread: SDL frees its per-thread state at the end
+  std::atomic<bool> openerDone{false};
+  Output opened;
+  Output OpenOutput();
+  bool Adopt(const Output& out);
 
   float MusicLevel() const { return musicMuted ? 0 : Level(musicVolume); }
   float VoiceLevel(int voice) const { return soundMuted ? 0 : Level(soundVolume * voiceScale[voice]); }
@@ -128,21 +142,99 @@ AudioDevice::~AudioDevice() { Close(); }
 
 // ---- 2. device --------------------------------------------------------------------------------
 
+// Steps 1 and 2 of opening, on any thread: the audio subsystem (fails for an unknown
+// SDL_AUDIODRIVER), then the output exactly in the format the mixer writes (SDL converts for the
+// hardware if it must). The device starts paused, so the sound thread waits for step 3.
+AudioDevice::Impl::Output AudioDevice::Impl::OpenOutput() {
+  Output out;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    out.error = SDL_GetError();
+    return out;
+  }
+  SDL_AudioSpec want{};
+  want.freq = kWantedRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = kOutputChannels;
+  want.samples = kBlockFrames;
+  want.callback = &Impl::Fill;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  out.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (out.device == 0) {
+    out.error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return out;
+  }
+  out.rate = have.freq;
+  return out;
+}
+
+// Step 3, on the frame loop: the levels as they were set while silent, then the sound thread
+// starts. False, with one log line, when there is no output.
+bool AudioDevice::Impl::Adopt(const Output& out) {
+  if (out.device == 0) {
+    LogWarn("audio: no sound device (" + out.error + "); playing silence");
+    return false;
+  }
+  device = out.device;
+  rate = out.rate;
+  open = true;
+  {
+    Lock lock(*this);
+    mixer.HaltAll();
+    for (int c = 0; c < kMusicChannels; ++c) mixer.SetGain(c, MusicLevel());
+  }
+  SetVoiceLevels();
+  SDL_PauseAudioDevice(device, paused ? 1 : 0);
+  return true;
+}
+
 void AudioDevice::HoldUntilFirstFrame() {
-  if (held_ || impl_->open) return;
+  Impl& m = *impl_;
+  if (held_ || m.open || m.attempted) return;
   held_ = true;
   Engine& e = Engine::Instance();
+  // After the first frame the output opens on its own thread; each frame then looks whether it
+  // is done (the loop wakes for it), and the music asked for meanwhile starts.
   holdHook_ = e.AddHook(FramePhase::AfterRender, [this] {
+    Impl& m = *impl_;
     if (Engine::Instance().FramesDrawn() == 0) return;
-    Engine::Instance().RemoveHook(holdHook_);
-    held_ = false;
-    const bool opened = Open();
-    StartupTimeline::Mark(opened ? "sound device open" : "no sound device");
-    if (opened && !impl_->music.empty()) {
-      const std::string music = std::exchange(impl_->music, "");
-      PlayMusic(music);
+    if (!m.opener) {
+      m.openerDone = false;
+      m.opener = SDL_CreateThread(
+          [](void* impl) {
+            auto& self = *static_cast<Impl*>(impl);
+            self.opened = self.OpenOutput();
+            self.openerDone = true;
+            return 0;
+          },
+          "nimbo-audio-open", &m);
+      if (!m.opener) TakeOpened();  // no thread: opened here, as without the hold
+      return;
     }
+    if (!m.openerDone) return;
+    TakeOpened();
   });
+  holdIdle_ = e.AddIdleQuery([] { return 0.01; });
+}
+
+void AudioDevice::TakeOpened() {
+  Impl& m = *impl_;
+  if (m.opener) SDL_WaitThread(m.opener, nullptr);
+  else m.opened = m.OpenOutput();
+  m.opener = nullptr;
+  Engine& e = Engine::Instance();
+  e.RemoveHook(holdHook_);
+  e.RemoveIdleQuery(holdIdle_);
+  holdHook_ = holdIdle_ = 0;
+  held_ = false;
+  m.attempted = true;
+  const bool opened = m.Adopt(m.opened);
+  StartupTimeline::Mark(opened ? "sound device open" : "no sound device");
+  if (opened && !m.music.empty()) {
+    const std::string music = std::exchange(m.music, "");
+    PlayMusic(music);
+  }
 }
 
 bool AudioDevice::Open() {
@@ -150,42 +242,12 @@ bool AudioDevice::Open() {
   if (held_) return false;
   if (m.attempted) return m.open;
   m.attempted = true;
-  // 1. The audio subsystem (fails for an unknown SDL_AUDIODRIVER).
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    LogWarn(std::string("audio: no sound device (") + SDL_GetError() + "); playing silence");
-    return false;
-  }
-  // 2. The output, exactly in the format the mixer writes (SDL converts for the hardware if it
-  //    must); the sound thread fills it from the mixer.
-  SDL_AudioSpec want{};
-  want.freq = kWantedRate;
-  want.format = AUDIO_S16SYS;
-  want.channels = kOutputChannels;
-  want.samples = kBlockFrames;
-  want.callback = &Impl::Fill;
-  want.userdata = &m;
-  SDL_AudioSpec have{};
-  m.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (m.device == 0) {
-    LogWarn(std::string("audio: no sound device (") + SDL_GetError() + "); playing silence");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
-  m.rate = have.freq;
-  m.open = true;
-  // 3. The levels as they were set while silent, then the sound thread starts.
-  {
-    Impl::Lock lock(m);
-    m.mixer.HaltAll();
-    for (int c = 0; c < kMusicChannels; ++c) m.mixer.SetGain(c, m.MusicLevel());
-  }
-  m.SetVoiceLevels();
-  SDL_PauseAudioDevice(m.device, m.paused ? 1 : 0);
-  return true;
+  return m.Adopt(m.OpenOutput());
 }
 
 void AudioDevice::Close() {
   Impl& m = *impl_;
+  if (m.opener) TakeOpened();  // an output still opening is waited for
   if (leaveOpen_) return;
   if (m.open) {
     SDL_CloseAudioDevice(m.device);  // waits for the sound thread

@@ -46,8 +46,9 @@ class AudioDevice {
   bool Open();
   void Close();  // stops everything, frees the clips' samples (recipes stay), closes the output
   bool IsOpen() const;
-  // Start-up: the output opens only once the first frame is on screen (finding no sound card can
-  // take a tenth of a second); what plays before is silent, the music starts then.
+  // Start-up: the output opens only once the first frame is on screen, on a thread of its own
+  // (finding no sound card can take a tenth of a second); what plays until it is open is
+  // silent, the music starts then.
   void HoldUntilFirstFrame();
   // Exit: the output is left to the process's end instead of waiting for the mixing thread.
   void LeaveOpenAtExit() { leaveOpen_ = true; }
@@ -102,8 +103,9 @@ class AudioDevice {
   AudioDevice& operator=(const AudioDevice&) = delete;
 
  private:
+  void TakeOpened();  // the output opened after the first frame, taken on the frame loop
   bool held_ = false, leaveOpen_ = false;
-  int holdHook_ = 0;
+  int holdHook_ = 0, holdIdle_ = 0;
   AudioDevice();
   ~AudioDevice();
   struct Impl;

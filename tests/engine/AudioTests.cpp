@@ -5,7 +5,8 @@
 //   2. SynthClip: length, peak and silent edges for a table of recipes; pitch; loops; determinism;
 //      recipes read from a catalogue entry
 //   3. AudioMixer: loops, ends, fades, gains and clipping on a few samples
-//   4. AudioDevice with the dummy driver: plays, music rules, mute and volume, what is heard
+//   4. AudioDevice with the dummy driver: plays, music rules, mute and volume, what is heard, the
+//      start-up hold
 //   5. AudioDevice without a device: silence, still reported
 #include <atomic>
 #include <chrono>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/Engine.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/SoundSynth.h"
@@ -404,6 +406,36 @@ TEST_F(AudioDeviceTest, SwitchesAndVolumesDecideWhatIsHeard) {
   EXPECT_EQ(audio.MusicVolume(), 0.0f);
   audio.SetMusicVolume(NAN);
   EXPECT_EQ(audio.MusicVolume(), 0.0f) << "a bad value is ignored";
+}
+
+// Start-up in a window: nothing opens before the first frame, then the output opens off the frame
+// loop and the music asked for meanwhile starts.
+TEST_F(AudioDeviceTest, HeldUntilTheFirstFrameItOpensOffTheFrameLoopAndThenStartsTheMusic) {
+  std::string error;
+  EngineOptions o;
+  o.device = DeviceKind::Null;
+  o.manualClock = true;
+  ASSERT_TRUE(Engine::Instance().Init(o, error)) << error;
+  audio.HoldUntilFirstFrame();
+  EXPECT_TRUE(audio.PlayMusic("bgm_menu"));
+  EXPECT_FALSE(audio.IsOpen());
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_FALSE(heard[0].audible);
+
+  auto until = std::chrono::steady_clock::now() + 5s;
+  while (!audio.IsOpen() && std::chrono::steady_clock::now() < until) {
+    Engine::Instance().RunFrame();
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_TRUE(audio.IsOpen());
+  EXPECT_GE(Engine::Instance().FramesDrawn(), 1u);
+  EXPECT_EQ(audio.CurrentMusic(), "bgm_menu");
+  EXPECT_TRUE(audio.IsMusicPlaying());
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_TRUE(heard[1].audible) << "the music did not start once the output opened";
+  audio.SetOutputTap(&OutputMeter::Hook);
+  EXPECT_GT(OutputMeter::Listen(), 1000);
+  Engine::Instance().Shutdown();
 }
 
 // ---- 5. AudioDevice without a device ----------------------------------------------------------
