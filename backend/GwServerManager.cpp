@@ -157,7 +157,7 @@ engine::Routine GwServerManager::RequestRoutine(std::string body, std::string ac
     ~InFlight() { stats_.inFlight -= 1; }
   } inFlight;
   // 1. The profile, once its address is known.
-  if (addressPending_) co_await engine::WaitUntil([] { return !addressPending_; });
+  if (addressPending_) co_await engine::WaitForOutside([] { return !addressPending_; });
   if (!server) Init();
   // 2.
   Debugger::Log("网络请求:" + body);
@@ -228,7 +228,7 @@ void GwServerManager::Request(const Json& requestData, std::function<void(const 
 engine::Routine GwServerManager::PlainRoutine(std::string body, std::string action,
                                               std::function<void(const Json&)> success,
                                               std::function<void(const std::string&)> failure) {
-  if (addressPending_) co_await engine::WaitUntil([] { return !addressPending_; });
+  if (addressPending_) co_await engine::WaitForOutside([] { return !addressPending_; });
   if (!server) Init();
   engine::HttpRequest post = MakePost(body);
   engine::HttpResponse response;

@@ -51,6 +51,12 @@ class RenderDevice {
   // texture is never drawn grey (a grey draw shows it in colour).
   using PixelSource = std::function<bool(std::vector<uint8_t>& rgba)>;
   virtual void SetPixelSource(TextureId id, PixelSource source) { (void)id, (void)source; }
+  // CreateTexture and SetPixelSource in one: the device never holds a copy of the pixels.
+  virtual Texture CreateTextureWithSource(const uint8_t* rgba, int width, int height, PixelSource source) {
+    Texture t = CreateTexture(rgba, width, height);
+    if (t) SetPixelSource(t.id, std::move(source));
+    return t;
+  }
 
   // Draws `src` (texture pixels, top-left origin; w or h 0 = whole texture) into `dst` (screen
   // pixels), rotated `degrees` counter-clockwise about the centre of `dst`, multiplied by

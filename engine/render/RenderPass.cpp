@@ -6,6 +6,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SceneGraph.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -46,6 +48,7 @@ void RenderScene(RenderDevice& device) {
   std::vector<Camera*> cameras = Camera::All();
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   const Rect whole{0, 0, float(device.Size().x), float(device.Size().y)};
+  TextureCache::Instance().BeginFrame(SceneGraph::Instance().ActiveScene().buildIndex);
 
   // 1. The frame starts cleared to the first camera's colour, or black when it clears depth only.
   bool firstClears = !cameras.empty() && cameras.front()->clearFlags == CameraClear::SolidColor;
@@ -82,6 +85,7 @@ void RenderScene(RenderDevice& device) {
   }
 
   device.EndFrame();
+  TextureCache::Instance().EndFrame();
 }
 
 }  // namespace engine

@@ -42,14 +42,12 @@ bool AllOpaque(const uint8_t* rgba, size_t pixels) {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
 
-std::vector<uint8_t> GreyPixels(const std::vector<uint8_t>& rgba) {
-  std::vector<uint8_t> out(rgba.size());
+// Grey of the same lightness, alpha kept, in place.
+void MakeGrey(std::vector<uint8_t>& rgba) {
   for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
     int l = (299 * rgba[i] + 587 * rgba[i + 1] + 114 * rgba[i + 2] + 500) / 1000;
-    out[i] = out[i + 1] = out[i + 2] = static_cast<uint8_t>(l);
-    out[i + 3] = rgba[i + 3];
+    rgba[i] = rgba[i + 1] = rgba[i + 2] = static_cast<uint8_t>(l);
   }
-  return out;
 }
 
 // The window fits the desktop's usable area, its aspect kept (room left for the title bar).
@@ -118,6 +116,19 @@ SDL_Renderer* MakeWindowRenderer(SDL_Window* window, std::string& note) {
   return r;
 }
 
+// The format for textures with no transparent pixel. On the software renderer it is the
+// window's own: such a picture drawn scaled without blending (a background) is then stretched
+// straight into the window, where another format goes through a copy of the whole drawn size
+// each frame.
+Uint32 OpaqueFormatOf(SDL_Window* window, SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return SDL_PIXELFORMAT_RGBA32;
+  const Uint32 format = SDL_GetWindowPixelFormat(window);
+  if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format) || SDL_BYTESPERPIXEL(format) != 4)
+    return SDL_PIXELFORMAT_RGBA32;
+  return format;
+}
+
 }  // namespace
 
 struct SdlDevice::Impl {
@@ -133,6 +144,7 @@ struct SdlDevice::Impl {
   float height = 0;        // target height in pixels, read once per frame (y flips)
   std::vector<uint8_t> lastFrame;
   int lastW = 0, lastH = 0;
+  Uint32 opaqueFormat = SDL_PIXELFORMAT_RGBA32;  // of textures with no transparent pixel
 };
 
 // ---- construction ----------------------------------------------------------------------
@@ -181,6 +193,7 @@ std::unique_ptr<SdlDevice> SdlDevice::CreateWindowDevice(const DeviceOptions& op
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(d->impl_->renderer, SDL_BLENDMODE_BLEND);
+  d->impl_->opaqueFormat = OpaqueFormatOf(d->impl_->window, d->impl_->renderer);
   LogInfo("render device: window " + std::to_string(d->Size().x) + "x" + std::to_string(d->Size().y) + ", " +
           d->RendererName() + (note.empty() ? "" : " (" + note + ")"));
   return d;
@@ -260,33 +273,55 @@ void SdlDevice::EndFrame() {
 
 // ---- textures --------------------------------------------------------------------------
 
-Texture SdlDevice::Insert(void* sdlTexture, int width, int height, const uint8_t* rgba) {
+Texture SdlDevice::Insert(void* sdlTexture, int width, int height, const uint8_t* rgba, bool keepCopy, bool opaque) {
   TextureEntry e;
   e.texture = static_cast<SDL_Texture*>(sdlTexture);
   e.width = width;
   e.height = height;
-  if (rgba) e.pixels.assign(rgba, rgba + size_t(width) * size_t(height) * 4);
-  e.opaque = rgba && AllOpaque(rgba, size_t(width) * size_t(height));
+  if (rgba && keepCopy) e.pixels.assign(rgba, rgba + size_t(width) * size_t(height) * 4);
+  e.opaque = opaque;
   TextureId id = impl_->nextId++;
   impl_->textures.emplace(id, std::move(e));
   return {id, width, height};
 }
 
-Texture SdlDevice::CreateTexture(const uint8_t* rgba, int width, int height) {
-  if (width <= 0 || height <= 0) return {};
-  SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+void* SdlDevice::Upload(const uint8_t* rgba, int width, int height, bool opaque) {
+  if (width <= 0 || height <= 0) return nullptr;
+  const Uint32 format = opaque ? impl_->opaqueFormat : Uint32(SDL_PIXELFORMAT_RGBA32);
+  SDL_Texture* t = SDL_CreateTexture(impl_->renderer, format, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!t) {
     LogWarn("cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " texture: " + SDL_GetError());
-    return {};
+    return nullptr;
   }
   std::vector<uint8_t> clear;
   if (!rgba) {
     clear.assign(size_t(width) * size_t(height) * 4, 0);
     rgba = clear.data();
   }
-  SDL_UpdateTexture(t, nullptr, rgba, width * 4);
+  if (format == SDL_PIXELFORMAT_RGBA32) {
+    SDL_UpdateTexture(t, nullptr, rgba, width * 4);
+  } else {
+    std::vector<uint8_t> native(size_t(width) * size_t(height) * 4);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, format, native.data(), width * 4);
+    SDL_UpdateTexture(t, nullptr, native.data(), width * 4);
+  }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  return Insert(t, width, height, rgba);
+  return t;
+}
+
+Texture SdlDevice::CreateTexture(const uint8_t* rgba, int width, int height) {
+  const bool opaque = rgba && AllOpaque(rgba, size_t(width) * size_t(height));
+  void* t = Upload(rgba, width, height, opaque);
+  return t ? Insert(t, width, height, rgba, true, opaque) : Texture{};
+}
+
+Texture SdlDevice::CreateTextureWithSource(const uint8_t* rgba, int width, int height, PixelSource source) {
+  const bool opaque = rgba && AllOpaque(rgba, size_t(width) * size_t(height));
+  void* t = Upload(rgba, width, height, opaque);
+  if (!t) return {};
+  Texture made = Insert(t, width, height, rgba, false, opaque);
+  SetPixelSource(made.id, std::move(source));
+  return made;
 }
 
 void SdlDevice::DestroyTexture(TextureId id) {
@@ -302,7 +337,7 @@ void SdlDevice::SetPixelSource(TextureId id, PixelSource source) {
   if (it == impl_->textures.end()) return;
   it->second.source = std::move(source);
   it->second.sourceSet = true;
-  it->second.pixels = {};
+  std::vector<uint8_t>().swap(it->second.pixels);  // its memory goes too
 }
 
 void* SdlDevice::GreyOf(TextureId id) {
@@ -310,12 +345,11 @@ void* SdlDevice::GreyOf(TextureId id) {
   if (it == impl_->textures.end()) return nullptr;
   TextureEntry& e = it->second;
   if (e.grey) return e.grey;
-  std::vector<uint8_t> again;
-  if (e.sourceSet && e.source && (!e.source(again) || again.size() != size_t(e.width) * size_t(e.height) * 4))
-    again.clear();
-  const std::vector<uint8_t>& source = e.sourceSet ? again : e.pixels;
-  if (source.empty()) return e.texture;
-  std::vector<uint8_t> grey = GreyPixels(source);
+  std::vector<uint8_t> grey;
+  if (!e.sourceSet) grey = e.pixels;
+  else if (e.source && (!e.source(grey) || grey.size() != size_t(e.width) * size_t(e.height) * 4)) grey.clear();
+  if (grey.empty()) return e.texture;
+  MakeGrey(grey);
   e.grey = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, e.width, e.height);
   if (!e.grey) return e.texture;
   SDL_UpdateTexture(e.grey, nullptr, grey.data(), e.width * 4);

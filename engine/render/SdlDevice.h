@@ -33,6 +33,7 @@ class SdlDevice : public RenderDevice {
   Texture CreateTexture(const uint8_t* rgba, int width, int height) override;
   void DestroyTexture(TextureId id) override;
   void SetPixelSource(TextureId id, PixelSource source) override;
+  Texture CreateTextureWithSource(const uint8_t* rgba, int width, int height, PixelSource source) override;
   void DrawTexture(TextureId id, Rect src, Rect dst, float degrees, Color tint, bool grey) override;
   void DrawTextureFlipped(TextureId id, Rect src, Rect dst, float degrees, Color tint, bool grey, bool flipX,
                           bool flipY) override;
@@ -52,7 +53,9 @@ class SdlDevice : public RenderDevice {
  private:
   struct Impl;
   SdlDevice();
-  Texture Insert(void* sdlTexture, int width, int height, const uint8_t* rgba);
+  // `keepCopy`: the pixels are kept for a grey copy (a texture with no pixel source).
+  Texture Insert(void* sdlTexture, int width, int height, const uint8_t* rgba, bool keepCopy, bool opaque);
+  void* Upload(const uint8_t* rgba, int width, int height, bool opaque);  // an SDL texture of the pixels
   void* GreyOf(TextureId id);
   bool CopyTarget(std::vector<uint8_t>& rgba, int& width, int& height);
 

@@ -2,12 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fcntl.h>
 #ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
 #endif
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,7 +14,6 @@
 #include <iterator>
 #include <list>
 #include <map>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -85,32 +81,6 @@ FontFile FindCjkFont() {
 
 // ---- the renderer's state ----------------------------------------------------------------
 
-// A read-only mapping of a whole file; lives for the run.
-class FontBytes {
- public:
-  bool Map(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st{};
-    if (fstat(fd, &st) == 0 && st.st_size > 0) {
-      void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-      if (p != MAP_FAILED) {
-        data_ = static_cast<const char*>(p);
-        size_ = size_t(st.st_size);
-      }
-    }
-    close(fd);
-    return data_ != nullptr;
-  }
-  const char* data() const { return data_; }
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-
- private:
-  const char* data_ = nullptr;
-  size_t size_ = 0;
-};
-
 struct CacheEntry {
   TextImage image;
   RenderDevice* device = nullptr;
@@ -121,23 +91,38 @@ struct CacheEntry {
 struct State {
   bool searched = false;
   FontFile file;
-  FontBytes fontBytes;  // the font file mapped into memory, shared by every size
-  std::map<std::tuple<int, bool, int>, TTF_Font*> fonts;  // (pixels, bold, outline)
+  bool fontFound = false;  // the file can be read
+  // One font per (bold, outline), set to the size asked for last: every font holds the face's
+  // tables and glyph cache (a few hundred kilobytes for this font), so one per size would add up
+  // with the many sizes drawn (scaled text, rich-text sizes).
+  struct SizedFont {
+    TTF_Font* font = nullptr;
+    int pixels = 0;
+  };
+  std::map<std::pair<bool, int>, SizedFont> fonts;
   bool reportedNoFont = false;
   std::unordered_map<std::string, CacheEntry> cache;
   std::list<std::string> recent;  // front: most recently used
   size_t limit = 512;
-
+  size_t bytes = 0;                    // pixel bytes of the cached images
+  size_t byteLimit = size_t(4) << 20;  // and at most this many
 
   // The font at `pixels`, bold or not, with an outline of `outline` pixels; null without a font.
+  // The pointer serves until the next call for the same (bold, outline) at another size.
   TTF_Font* Font(float pixels, bool bold, int outline) {
     Load();
-    if (fontBytes.empty()) return nullptr;
-    auto key = std::make_tuple(int(std::lround(pixels)), bold, outline);
-    auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second;
-    SDL_RWops* rw = SDL_RWFromConstMem(fontBytes.data(), int(fontBytes.size()));
-    TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, std::max(1, std::get<0>(key)), file.index) : nullptr;
+    if (!fontFound) return nullptr;
+    const int size = std::max(1, int(std::lround(pixels)));
+    auto it = fonts.find({bold, outline});
+    if (it != fonts.end()) {
+      SizedFont& f = it->second;
+      if (f.font && f.pixels != size && TTF_SetFontSize(f.font, size) == 0) f.pixels = size;
+      return f.font;
+    }
+    // Read from the file as needed: FreeType keeps what it uses of the face (a few hundred
+    // kilobytes), where a mapping of the whole font would keep every page it touched (megabytes).
+    SDL_RWops* rw = SDL_RWFromFile(file.path.c_str(), "rb");
+    TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, size, file.index) : nullptr;
     if (f) {
       TTF_SetFontStyle(f, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
       TTF_SetFontOutline(f, outline);
@@ -145,7 +130,7 @@ struct State {
     } else {
       LogWarn(std::string("cannot open the font ") + file.path + ": " + TTF_GetError());
     }
-    fonts[key] = f;
+    fonts[{bold, outline}] = {f, size};
     return f;
   }
 
@@ -157,9 +142,8 @@ struct State {
       return;
     }
     file = FindCjkFont();
-    // Mapped, not read: the font is several megabytes, and only the glyphs drawn are touched.
-    if (!file.path.empty()) fontBytes.Map(file.path);
-    if (fontBytes.empty() && !reportedNoFont) {
+    fontFound = !file.path.empty() && access(file.path.c_str(), R_OK) == 0;
+    if (!fontFound && !reportedNoFont) {
       reportedNoFont = true;
       LogError("no CJK font found through fontconfig; install fonts-wqy-microhei");
     }
@@ -167,12 +151,18 @@ struct State {
 
   void Forget(std::unordered_map<std::string, CacheEntry>::iterator it, bool destroy) {
     if (destroy && it->second.image.texture) it->second.device->DestroyTexture(it->second.image.texture.id);
+    bytes -= ImageBytes(it->second.image);
     recent.erase(it->second.order);
     cache.erase(it);
   }
 
+  // The least recently drawn go first; the newest image always stays.
   void Trim() {
-    while (cache.size() > limit && !recent.empty()) Forget(cache.find(recent.back()), true);
+    while ((cache.size() > limit || bytes > byteLimit) && recent.size() > 1) Forget(cache.find(recent.back()), true);
+  }
+
+  static size_t ImageBytes(const TextImage& image) {
+    return image.texture ? size_t(image.texture.width) * size_t(image.texture.height) * 4 : 0;
   }
 };
 
@@ -357,7 +347,7 @@ TextRenderer& TextRenderer::Instance() {
 
 std::string TextRenderer::FontPath() {
   S().Load();
-  return S().fontBytes.empty() ? std::string() : S().file.path;
+  return S().fontFound ? S().file.path : std::string();
 }
 
 Vec2 TextRenderer::Measure(std::string_view text, const TextStyle& style) {
@@ -385,15 +375,15 @@ TextImage TextRenderer::Render(RenderDevice& device, std::string_view text, cons
       LogWarn("text too large to draw (" + std::to_string(L.width) + "x" + std::to_string(L.height) + " px)");
     } else if (device.Kind() == DeviceKind::Null) {
       image.texture = device.CreateTexture(nullptr, L.width, L.height);
-    } else if (!s.fontBytes.empty()) {
+    } else if (s.fontFound) {
       std::vector<uint8_t> rgba = Rasterise(L, style);
-      image.texture = device.CreateTexture(rgba.data(), L.width, L.height);
-      if (image.texture) device.SetPixelSource(image.texture.id, nullptr);  // text is never drawn grey
+      image.texture = device.CreateTextureWithSource(rgba.data(), L.width, L.height, nullptr);  // never drawn grey
     }
   }
   // 3. Keep it.
   s.recent.push_front(key);
   s.cache.emplace(key, CacheEntry{image, &device, device.Serial(), s.recent.begin()});
+  s.bytes += State::ImageBytes(image);
   s.Trim();
   return image;
 }
@@ -418,8 +408,11 @@ void TextRenderer::ClearCache() {
 
 size_t TextRenderer::CachedImages() const { return S().cache.size(); }
 
-void TextRenderer::SetCacheLimit(size_t images) {
+size_t TextRenderer::CachedBytes() const { return S().bytes; }
+
+void TextRenderer::SetCacheLimit(size_t images, size_t bytes) {
   S().limit = std::max<size_t>(1, images);
+  S().byteLimit = bytes;
   S().Trim();
 }
 

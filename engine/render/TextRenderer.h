@@ -37,7 +37,10 @@ class TextRenderer {
   // True when the font in use has a glyph for every character of the text (markup removed).
   bool Covers(std::string_view text);
   size_t CachedImages() const;      // textures held
-  void SetCacheLimit(size_t images);  // least recently used go first; default 512
+  size_t CachedBytes() const;       // their pixel bytes
+  // Least recently used go first; default 512 images and 4 MiB (a number counting up makes an
+  // image per frame).
+  void SetCacheLimit(size_t images, size_t bytes = size_t(4) << 20);
 };
 
 }  // namespace engine

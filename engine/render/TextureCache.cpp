@@ -29,9 +29,11 @@ namespace {
 struct Entry {
   RenderDevice* device = nullptr;
   uint64_t serial = 0;
+  std::string asset;
   Texture texture;
   size_t bytes = 0;
   uint64_t lastUse = 0;
+  uint64_t lastFrame = 0;  // the frame it was last asked for in
   bool placeholder = false;
 };
 
@@ -172,7 +174,7 @@ SDL_Surface* RasteriseSvgFile(const std::string& path, int w, int h, bool& missi
 
 // The texture of a cached raster, made straight from the file mapped into memory (no copy on the
 // way, which for a full-screen raster is megabytes); empty when the file is missing or damaged.
-Texture TextureFromCachedRaster(RenderDevice& device, const std::string& file) {
+Texture TextureFromCachedRaster(RenderDevice& device, const std::string& file, RenderDevice::PixelSource source) {
   const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {};
   struct stat st{};
@@ -191,16 +193,22 @@ Texture TextureFromCachedRaster(RenderDevice& device, const std::string& file) {
       std::strcmp(magic, "NBRGBA1") == 0 && w > 0 && h > 0 && w <= 8192 && h <= 8192) {
     const size_t header = size_t(newline - bytes) + 1;
     if (size >= header + size_t(w) * size_t(h) * 4)
-      t = device.CreateTexture(reinterpret_cast<const uint8_t*>(bytes + header), w, h);
+      t = device.CreateTextureWithSource(reinterpret_cast<const uint8_t*>(bytes + header), w, h, std::move(source));
   }
   munmap(map, size);
   return t;
 }
 
-Texture TextureFromSurface(RenderDevice& device, SDL_Surface* surface) {
-  std::vector<uint8_t> rgba;
-  if (!surface || surface->w <= 0 || surface->h <= 0 || !SurfacePixels(surface, rgba)) return {};
-  return device.CreateTexture(rgba.data(), surface->w, surface->h);
+// A texture of the surface's pixels, read in place when they are packed RGBA8 already (as the
+// rasteriser's and the disk cache's are), else through a converted copy.
+Texture TextureFromSurface(RenderDevice& device, SDL_Surface* surface, RenderDevice::PixelSource source = nullptr) {
+  if (!surface || surface->w <= 0 || surface->h <= 0) return {};
+  const bool packed = surface->format->format == SDL_PIXELFORMAT_RGBA32 && surface->pitch == surface->w * 4;
+  std::vector<uint8_t> converted;
+  if (!packed && !SurfacePixels(surface, converted)) return {};
+  const uint8_t* rgba = packed ? static_cast<const uint8_t*>(surface->pixels) : converted.data();
+  if (!source) return device.CreateTexture(rgba, surface->w, surface->h);
+  return device.CreateTextureWithSource(rgba, surface->w, surface->h, std::move(source));
 }
 
 }  // namespace
@@ -214,6 +222,8 @@ struct TextureCache::Impl {
   size_t bytes = 0;
   size_t budget = size_t(192) << 20;
   uint64_t clock = 0;
+  uint64_t frame = 1;  // the frame being drawn
+  int scene = -1;      // the build index of the scene it draws
 
   void Evict(const std::string& keep) {
     while (bytes > budget && entries.size() > 1) {
@@ -229,6 +239,14 @@ struct TextureCache::Impl {
     bytes -= it->second.bytes;
     entries.erase(it);
     ++*generation;
+  }
+  void DropOtherSizes(uint64_t serial, const std::string& asset) {
+    for (auto it = entries.begin(); it != entries.end();) {
+      auto next = std::next(it);
+      const Entry& e = it->second;
+      if (e.serial == serial && !e.placeholder && e.lastFrame != frame && e.asset == asset) Drop(it);
+      it = next;
+    }
   }
   void ReportMissing(const std::string& path, const std::string& why) {
     if (reported.insert(path).second) LogWarn("art '" + path + "' " + why + "; drawing a placeholder");
@@ -292,7 +310,9 @@ Texture TextureCache::Svg(RenderDevice& device, const std::string& asset, int pi
   const int w = RoundUpSize(std::max(1, pixelWidth)), h = RoundUpSize(std::max(1, pixelHeight));
   if (slot.entry && slot.serial == device.Serial() && slot.generation == generation_ && slot.width == w &&
       slot.height == h) {
-    static_cast<Entry*>(slot.entry)->lastUse = ++impl_->clock;
+    auto* entry = static_cast<Entry*>(slot.entry);
+    entry->lastUse = ++impl_->clock;
+    entry->lastFrame = impl_->frame;
     return slot.texture;
   }
   Texture t = Svg(device, asset, pixelWidth, pixelHeight);
@@ -309,13 +329,18 @@ Texture TextureCache::Svg(RenderDevice& device, const std::string& asset, int pi
   auto found = impl_->entries.find(key);
   if (found != impl_->entries.end()) {
     found->second.lastUse = ++impl_->clock;
+    found->second.lastFrame = impl_->frame;
     return found->second.texture;
   }
-  // 2. Make the raster (on the null device: only look that the file is there).
+  // 2. Make the raster (on the null device: only look that the file is there). With the rasters
+  //    on disk, the other sizes of this picture not drawn in this frame go first: the sizes an
+  //    animated scale went through.
+  if (!DiskCacheDir().empty()) impl_->DropOtherSizes(device.Serial(), asset);
   const std::string path = FullPath(asset);
   Entry e;
   e.device = &device;
   e.serial = device.Serial();
+  e.asset = asset;
   if (device.Kind() == DeviceKind::Null) {
     auto ex = impl_->exists.find(path);
     if (ex == impl_->exists.end()) ex = impl_->exists.emplace(path, std::filesystem::exists(path)).first;
@@ -323,23 +348,22 @@ Texture TextureCache::Svg(RenderDevice& device, const std::string& asset, int pi
     else impl_->ReportMissing(path, "is missing");
   } else {
     bool missing = false;
-    const std::string cached = DiskCacheFile(path, w, h);
-    if (!cached.empty()) e.texture = TextureFromCachedRaster(device, cached);
-    if (!e.texture) {
-      SDL_Surface* s = RasteriseSvg(path, w, h, missing);
-      e.texture = TextureFromSurface(device, s);
-      if (s) SDL_FreeSurface(s);
-    }
     // The grey copy, when one is drawn, is made from a second raster (read from the disk cache
     // when there is one) rather than from pixels kept all along.
-    if (e.texture)
-      device.SetPixelSource(e.texture.id, [path, w, h](std::vector<uint8_t>& rgba) {
-        bool gone = false;
-        SDL_Surface* again = RasteriseSvg(path, w, h, gone);
-        const bool ok = again && SurfacePixels(again, rgba);
-        if (again) SDL_FreeSurface(again);
-        return ok;
-      });
+    auto again = [path, w, h](std::vector<uint8_t>& rgba) {
+      bool gone = false;
+      SDL_Surface* raster = RasteriseSvg(path, w, h, gone);
+      const bool ok = raster && SurfacePixels(raster, rgba);
+      if (raster) SDL_FreeSurface(raster);
+      return ok;
+    };
+    const std::string cached = DiskCacheFile(path, w, h);
+    if (!cached.empty()) e.texture = TextureFromCachedRaster(device, cached, again);
+    if (!e.texture) {
+      SDL_Surface* s = RasteriseSvg(path, w, h, missing);
+      e.texture = TextureFromSurface(device, s, again);
+      if (s) SDL_FreeSurface(s);
+    }
     if (missing) impl_->ReportMissing(path, "is missing");
     else if (!e.texture) impl_->ReportMissing(path, "is not a drawable SVG");
     if (e.texture) e.bytes = size_t(e.texture.width) * size_t(e.texture.height) * 4;
@@ -350,11 +374,39 @@ Texture TextureCache::Svg(RenderDevice& device, const std::string& asset, int pi
   }
   // 3. Keep it, and keep within the budget.
   e.lastUse = ++impl_->clock;
+  e.lastFrame = impl_->frame;
   Texture t = e.texture;
   impl_->bytes += e.bytes;
   impl_->entries.emplace(key, e);
   impl_->Evict(key);
   return t;
+}
+
+void TextureCache::BeginFrame(int scene) {
+  // A new scene: the rasters of the scene before (drawn in its last frame) go before the first
+  // frame of this one makes its own, so that the two scenes' art is not held at once.
+  if (scene != impl_->scene && !DiskCacheDir().empty()) {
+    for (auto it = impl_->entries.begin(); it != impl_->entries.end();) {
+      auto next = std::next(it);
+      if (!it->second.placeholder) impl_->Drop(it);
+      it = next;
+    }
+  }
+  impl_->scene = scene;
+}
+
+void TextureCache::EndFrame() {
+  // With the rasters kept on disk, one not drawn in this frame is read back in a moment when it
+  // is drawn again: it does not stay in memory meanwhile (the sizes an animated scale went
+  // through, the art of a screen or popup that is gone).
+  if (!DiskCacheDir().empty()) {
+    for (auto it = impl_->entries.begin(); it != impl_->entries.end();) {
+      auto next = std::next(it);
+      if (!it->second.placeholder && it->second.lastFrame != impl_->frame) impl_->Drop(it);
+      it = next;
+    }
+  }
+  ++impl_->frame;
 }
 
 size_t TextureCache::EntryCount() const {

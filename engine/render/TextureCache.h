@@ -4,7 +4,9 @@
 // A texture is made the first time it is asked for, per (device, file, pixel size). Sizes are
 // rounded up to a step (16 px up to 256, 32 up to 512, 64 beyond), so an animated scale makes a
 // new raster only now and then, and the few rasters of one picture are reused afterwards. The
-// least recently used rasters go when the cache holds more than its byte budget.
+// least recently used rasters go when the cache holds more than its byte budget. With the disk
+// cache (below), a raster not drawn in a frame goes at the frame's end, the other sizes of a
+// picture not drawn in this frame go when a new size is made, and a new scene starts with none.
 // A file that is missing or does not parse gives one log line and a magenta placeholder.
 // On the null device nothing is decoded: the cache hands out ids of the right size.
 //
@@ -49,6 +51,11 @@ class TextureCache {
   size_t Bytes() const;                // their pixel bytes
   void SetByteBudget(size_t bytes);    // default 192 MB
   void Clear();                        // frees every texture it holds
+  // Called by the renderer around each drawn frame of the scene with build index `scene`: with
+  // the disk cache, the first frame of another scene starts with no raster, and every frame
+  // frees at its end the rasters it did not draw.
+  void BeginFrame(int scene);
+  void EndFrame();
 
   // Keeps the rasters of SVG files in `dir` as well, so that the next start reads pixels
   // instead of rasterising (a full-screen SVG takes tens of milliseconds). A cached raster is

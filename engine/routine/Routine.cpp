@@ -47,7 +47,7 @@ Routine::~Routine() {
 // ---- Scheduler -------------------------------------------------------------------------------
 
 struct RoutineScheduler::Entry {
-  enum class Wait { None, Frame, GameTime, RealTime, Until };
+  enum class Wait { None, Frame, GameTime, RealTime, Until, Outside };
   uint64_t id = 0;
   Component* owner = nullptr;
   Routine::Handle root;
@@ -161,7 +161,8 @@ void RoutineScheduler::Tick() {
       case Entry::Wait::Frame: go = frame > e.frame; break;
       case Entry::Wait::GameTime: go = Time::time() >= e.until - kTimeEpsilon; break;
       case Entry::Wait::RealTime: go = Time::unscaledTime() >= e.until - kTimeEpsilon; break;
-      case Entry::Wait::Until: go = frame > e.frame && e.ready && e.ready(); break;
+      case Entry::Wait::Until:
+      case Entry::Wait::Outside: go = frame > e.frame && e.ready && e.ready(); break;
     }
     if (go) Resume(e);
   }
@@ -169,6 +170,14 @@ void RoutineScheduler::Tick() {
 }
 
 void RoutineScheduler::SuspendUntil(std::coroutine_handle<> h, std::function<bool()> ready) {
+  Entry* e = CurrentEntry(Instance().impl_->current, "an outside condition");
+  e->resumePoint = h;
+  e->wait = Entry::Wait::Outside;
+  e->frame = Time::frameCount();
+  e->ready = std::move(ready);
+}
+
+void RoutineScheduler::SuspendUntilEachFrame(std::coroutine_handle<> h, std::function<bool()> ready) {
   Entry* e = CurrentEntry(Instance().impl_->current, "a condition");
   e->resumePoint = h;
   e->wait = Entry::Wait::Until;
@@ -190,21 +199,24 @@ void RoutineScheduler::SuspendOneFrame(std::coroutine_handle<> h) {
   e->frame = Time::frameCount();
 }
 
+// True when the entry must be looked at next frame: a frame wait, a condition on the game's state,
+// or an outside condition that holds now.
+static bool WantsNextFrame(const RoutineScheduler::Entry& e) {
+  using Wait = RoutineScheduler::Entry::Wait;
+  if (e.finished) return false;
+  if (e.wait == Wait::Frame || e.wait == Wait::Until || e.wait == Wait::None) return true;
+  return e.wait == Wait::Outside && e.ready && e.ready();
+}
+
 std::string RoutineScheduler::NextFrameWanter() const {
-  for (auto& e : impl_->entries) {
-    if (e->finished) continue;
-    if (e->wait == Entry::Wait::Frame || e->wait == Entry::Wait::Until || e->wait == Entry::Wait::None)
-      return "routine " + (e->owner ? e->owner->Object()->Path() : std::string("of the engine"));
-  }
+  for (auto& e : impl_->entries)
+    if (WantsNextFrame(*e)) return "routine " + (e->owner ? e->owner->Object()->Path() : std::string("of the engine"));
   return "";
 }
 
 bool RoutineScheduler::NeedsNextFrame() const {
-  for (auto& e : impl_->entries) {
-    if (e->finished) continue;
-    if (e->wait == Entry::Wait::Frame || e->wait == Entry::Wait::Until || e->wait == Entry::Wait::None)
-      return true;
-  }
+  for (auto& e : impl_->entries)
+    if (WantsNextFrame(*e)) return true;
   return false;
 }
 
@@ -244,7 +256,9 @@ void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) const {
 void NextFrame::await_suspend(std::coroutine_handle<> h) const { RoutineScheduler::SuspendOneFrame(h); }
 
 void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
-  RoutineScheduler::SuspendUntil(h, predicate);
+  RoutineScheduler::SuspendUntilEachFrame(h, predicate);
 }
+
+void WaitForOutside::await_suspend(std::coroutine_handle<> h) const { RoutineScheduler::SuspendUntil(h, predicate); }
 
 }  // namespace engine

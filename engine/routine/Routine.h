@@ -6,6 +6,7 @@
 //     co_await WaitForSecondsRealtime(1);   // real time
 //     co_await NextFrame();
 //     co_await WaitUntil([&] { return ready; });   // tested at once, then once per frame
+//     co_await WaitForOutside([&] { return answered; });  // the same, but the loop may sleep
 //     co_await OtherRoutine();              // runs the child to its end, then goes on
 //   }
 //   RoutineHandle h = component->StartRoutine(Blink(obj));   // runs to its first wait at once
@@ -13,6 +14,11 @@
 //
 // A routine belongs to a component; it is stopped when the component's scene object is
 // deactivated or destroyed. Any other awaitable can suspend through RoutineScheduler::SuspendUntil.
+//
+// WaitUntil is for conditions on the game's own state, which frames move on: it keeps the loop
+// awake while it waits. WaitForOutside is for what happens outside the frames (another thread's
+// result, an address given later, an HTTP answer): the loop may sleep while it waits, and wakes
+// for it once it holds.
 #include "engine/routine/Coroutine.h"
 #include <cstdint>
 #include <functional>
@@ -101,6 +107,13 @@ struct WaitUntil {
   void await_suspend(std::coroutine_handle<> h) const;
   void await_resume() const noexcept {}
 };
+struct WaitForOutside {
+  std::function<bool()> predicate;  // cheap: it is also asked whenever the loop wants to sleep
+  explicit WaitForOutside(std::function<bool()> p) : predicate(std::move(p)) {}
+  bool await_ready() const { return predicate(); }
+  void await_suspend(std::coroutine_handle<> h) const;
+  void await_resume() const noexcept {}
+};
 
 class RoutineScheduler {
  public:
@@ -116,14 +129,20 @@ class RoutineScheduler {
   // Resumes every routine whose wait is over; called once per frame by the frame loop.
   void Tick();
 
-  // For awaiters: suspend the running routine at `h` until `ready` holds (tested once per frame).
+  // For awaiters of something outside the frames (an HTTP answer): suspend the running routine
+  // at `h` until `ready` holds. Tested once per frame; it keeps the loop awake only once it
+  // holds, so the loop may sleep while it waits.
   static void SuspendUntil(std::coroutine_handle<> h, std::function<bool()> ready);
+  // For conditions on the game's own state (WaitUntil): tested once per frame, and the loop is
+  // kept awake meanwhile.
+  static void SuspendUntilEachFrame(std::coroutine_handle<> h, std::function<bool()> ready);
   // For the time and frame awaiters: suspend until a game or real time, or the next frame.
   static void SuspendUntilTime(std::coroutine_handle<> h, bool realTime, double until);
   static void SuspendOneFrame(std::coroutine_handle<> h);
 
   // Idle information for the frame loop: true when some routine must be looked at next frame
-  // (a frame wait or a condition); otherwise `nextWake` is the earliest real-time wake-up in
+  // (a frame wait, a condition on the game's state, or an outside condition that now holds);
+  // otherwise `nextWake` is the earliest real-time wake-up in
   // seconds from now (a large number when nothing waits on time).
   bool NeedsNextFrame() const;
   // The owner of the first routine that needs the next frame ("routine Path/Of/Object"), or "".

@@ -634,6 +634,33 @@ TEST_F(RenderText, RenderTextCacheReusesAndEvicts) {
   EXPECT_EQ(text.CachedImages(), 2u);
   text.SetCacheLimit(512);
   EXPECT_EQ(device->TextureCount(), 2u) << "evicted images are freed on the device";
+  // A byte limit too: a number counting up makes a new image every frame.
+  TextImage last = text.Render(*device, "第四", style);
+  const size_t one = size_t(last.width) * size_t(last.height) * 4;
+  text.SetCacheLimit(512, 2 * one);
+  EXPECT_LE(text.CachedBytes(), 2 * one);
+  EXPECT_EQ(text.Render(*device, "第四", style).texture.id, last.texture.id) << "the newest stays";
+  text.SetCacheLimit(512);
+}
+
+// One font serves every size of a style: after other sizes, a size draws as it did at first.
+TEST_F(RenderText, RenderTextSizesTakenInTurnDrawAlike) {
+  TextStyle small;
+  small.fontSize = 20;
+  small.bold = true;
+  small.outline = 2;
+  small.outlineColor = Color(0, 0, 1);
+  TextStyle big = small;
+  big.fontSize = 44;
+  const std::string s = "道具<size=30>12</size>元";
+  text.ClearCache();
+  const std::vector<uint8_t> first = DrawText(s, small);
+  const Vec2 measured = text.Measure(s, small);
+  DrawText(s, big);
+  DrawText("￥0.05", big);
+  text.ClearCache();
+  EXPECT_EQ(text.Measure(s, small), measured);
+  EXPECT_EQ(DrawText(s, small), first);
 }
 
 // ---- screenshots and the null device -----------------------------------------------------

@@ -176,4 +176,27 @@ TEST_F(RoutineTest, IdleInformationForTheFrameLoop) {
   EXPECT_TRUE(s.NeedsNextFrame());
 }
 
+// A routine waiting for the outside world (an answer, an address given later) lets the loop
+// sleep until what it waits for holds; then the next frame resumes it.
+TEST_F(RoutineTest, AnOutsideWaitLetsTheLoopSleepUntilItHolds) {
+  auto& s = RoutineScheduler::Instance();
+  bool answered = false;
+  auto r = [&]() -> Routine {
+    co_await WaitForOutside([&] { return answered; });
+    log.push_back("answered");
+  };
+  owner->StartRoutine(r());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(s.NeedsNextFrame());
+    EXPECT_EQ(s.NextFrameWanter(), "");
+    Frame();
+  }
+  answered = true;
+  EXPECT_TRUE(s.NeedsNextFrame());
+  EXPECT_TRUE(log.empty());
+  Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"answered"}));
+  EXPECT_FALSE(s.NeedsNextFrame());
+}
+
 }  // namespace

@@ -85,4 +85,26 @@ TEST_F(TextureDiskCache, AnEditedSvgGetsANewRaster) {
   EXPECT_EQ(CacheFiles().size(), 2u);
 }
 
+// With the rasters on disk, a frame frees what it did not draw (the sizes an animated scale went
+// through, the art of a closed popup); drawn again, the picture is read back as it was.
+TEST_F(TextureDiskCache, ARasterNotDrawnInAFrameIsFreedAndReadBackAlike) {
+  TextureCache& cache = TextureCache::Instance();
+  const std::vector<uint8_t> first = Pixels();
+  cache.EndFrame();  // the frame that drew it
+  Texture drawn = cache.Svg(*device, svg, 64, 64);
+  cache.Svg(*device, svg, 32, 32);  // a second size, this frame only
+  cache.EndFrame();
+  EXPECT_EQ(cache.EntryCount(), 2u);
+  cache.Svg(*device, svg, 64, 64);
+  cache.EndFrame();
+  EXPECT_EQ(cache.EntryCount(), 1u) << "the size not drawn went";
+  EXPECT_EQ(cache.Bytes(), size_t(64 * 64 * 4));
+  cache.EndFrame();
+  EXPECT_EQ(cache.EntryCount(), 0u);
+  EXPECT_EQ(device->TextureCount(), 0u) << "freed on the device too";
+  EXPECT_TRUE(drawn);
+  EXPECT_EQ(CacheFiles().size(), 2u);
+  EXPECT_EQ(Pixels(), first);
+}
+
 }  // namespace

@@ -131,11 +131,12 @@ class GameScenario : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  std::unique_ptr<GameProcess> Start(uint64_t seed) {
-    return std::make_unique<GameProcess>(
-        std::vector<std::string>{NIMBO_GAME_BINARY, "--headless", "--seed", std::to_string(seed), "--data-dir", dataDir,
-                                 "--settings-dir", settingsDir, "--script", "-", "--backend", "off"},
-        dir + "/stderr-" + std::to_string(++runs) + ".txt");
+  // Without a backend, unless `ownBackend`: the one the program starts inside itself.
+  std::unique_ptr<GameProcess> Start(uint64_t seed, bool ownBackend = false) {
+    std::vector<std::string> args{NIMBO_GAME_BINARY, "--headless", "--seed", std::to_string(seed), "--data-dir", dataDir,
+                                  "--settings-dir", settingsDir, "--script", "-"};
+    if (!ownBackend) args.insert(args.end(), {"--backend", "off"});
+    return std::make_unique<GameProcess>(args, dir + "/stderr-" + std::to_string(++runs) + ".txt");
   }
 
   // ---- commands ----
@@ -406,6 +407,25 @@ TEST_F(GameScenario, ASettledMenuAndASettledBoardAskForNoRedrawFor10Seconds) {
   Json far = p->Send({{"cmd", "tapCell"}, {"x", 2147483648LL}, {"y", 0}});
   EXPECT_EQ(far["ok"], false) << far.dump();
   EXPECT_NE(far.value("error", "").find("\"x\" needs a whole number from 0 to"), std::string::npos) << far.dump();
+  Cmd(*p, {{"cmd", "quit"}});
+  EXPECT_EQ(p->Finish(), 0);
+}
+
+// With the backend the program starts inside itself, the menu waits for its address and then for
+// its answers, and the time service asks it every second: none of these waits may keep the loop
+// awake once the answers are in.
+TEST_F(GameScenario, WithItsOwnBackendASettledMenuSleepsBetweenTheBackendsAnswers) {
+  WriteConfig(1500);
+  FinishTutorialByDefault();
+  auto p = Start(11, true);
+  // The backend starts on a thread of its own, in real time, while the manual clock runs ahead.
+  ASSERT_TRUE(WaitFor(*p, "backend.embedded", true, 100000));
+  ASSERT_TRUE(WaitFor(*p, "backend.inFlight", 0, 100000));
+  Cmd(*p, {{"cmd", "waitStill"}, {"timeout", 600}});
+  Json menu = Cmd(*p, {{"cmd", "watch"}, {"seconds", 10}});
+  EXPECT_EQ(menu["redrawn"], 0) << menu.dump();
+  EXPECT_LT(menu["awake"].get<int>(), 60) << "a frame for each answer, not every frame: " << menu.dump();
+  EXPECT_EQ(Cmd(*p, {{"cmd", "dump"}, {"section", "backend"}})["dump"]["backend"]["failed"], 0);
   Cmd(*p, {{"cmd", "quit"}});
   EXPECT_EQ(p->Finish(), 0);
 }
