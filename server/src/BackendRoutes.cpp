@@ -32,20 +32,20 @@ HttpAnswer Logged(RequestLog::Entry& entry, std::chrono::steady_clock::time_poin
 // writer, which answers it after its batch commits, or on a worker where the store takes
 // writers side by side.
 HttpAnswer Act(const GameBackend& backend, SqlDatabase& db, const HttpRequest& request) {
-  auto pending = std::make_shared<PendingWrite>();
-  pending->start = std::chrono::steady_clock::now();
+  const auto start = std::chrono::steady_clock::now();
+  RequestLog::Entry entry;
   // 1. parse; refused before the action runs: answered here
-  GameBackend::Parsed parsed = backend.Parse(request.Body(), pending->entry);
+  GameBackend::Parsed parsed = backend.Parse(request.Body(), entry);
   if (parsed.refusal) {
-    return Logged(pending->entry, pending->start, std::move(*parsed.refusal));
+    return Logged(entry, start, std::move(*parsed.refusal));
   }
   // 2. an action that may only read tries here, and changes nothing when it would have to write
   if (!parsed.writes) {
-    if (auto answer = backend.Run(*parsed.call, pending->entry, false)) {
-      return Logged(pending->entry, pending->start, std::move(*answer));
+    if (auto answer = backend.Run(*parsed.call, entry, false)) {
+      return Logged(entry, start, std::move(*answer));
     }
   }
-  pending->call = std::move(parsed.call);
+  auto pending = std::make_shared<PendingWrite>(PendingWrite{start, std::move(entry), std::move(parsed.call), {}});
   // 3. a write: straight to the writer, which also wakes the connection
   HttpAnswer later;
   if (db.HasWriter()) {

@@ -21,7 +21,6 @@ namespace {
 
 using Phase = ConnectionWatch::Phase;
 constexpr auto kHousekeepingPeriod = std::chrono::milliseconds(250);
-constexpr auto kReplyWait = std::chrono::seconds(10);
 
 std::string TransportError(const std::string& status) { return "{\"ec\":1,\"status\":\"" + status + "\"}"; }
 
@@ -339,11 +338,12 @@ void HttpServer::Stop() {
     ::close(listening);
   }
   _listenSocket = -1;
-  // 2. the work handed over finishes and its replies go out (no connection may sleep at the stop)
+  // 2. the work handed over finishes and its replies go out: no connection may sleep at the
+  //    stop, and no reply may come to a stopped front
   _workers.Stop();
   {
     std::unique_lock lock(_mutex);
-    _wake.wait_for(lock, kReplyWait, [this] { return _handedOver == 0; });
+    _wake.wait(lock, [this] { return _handedOver == 0; });
   }
   // 3. every connection closed
   MHD_stop_daemon(_daemon);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -64,9 +65,9 @@ std::string RequestLog::MaskOpenId(const std::string& openId) {
 }
 
 std::string RequestLog::Sanitize(const std::string& text) {
-  std::string out;
-  for (char c : text.substr(0, 40)) {
-    out += (c > ' ' && c < 127) ? c : '?';
+  std::string out(std::min<size_t>(text.size(), 40), '?');
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (text[i] > ' ' && text[i] < 127) out[i] = text[i];
   }
   return out;
 }
@@ -74,11 +75,19 @@ std::string RequestLog::Sanitize(const std::string& text) {
 std::string RequestLog::Format(const Entry& entry) {
   char duration[32];
   std::snprintf(duration, sizeof duration, "%.3f", entry.milliseconds);
-  std::string line = "action=" + (entry.action.empty() ? std::string("-") : Sanitize(entry.action)) +
-                     " player=" + std::to_string(entry.playerId) + " ec=" + std::to_string(entry.ec) +
-                     " ms=" + duration;
+  std::string line;
+  line.reserve(96);
+  line += "action=";
+  line += entry.action.empty() ? std::string("-") : Sanitize(entry.action);
+  line += " player=";
+  line += std::to_string(entry.playerId);
+  line += " ec=";
+  line += std::to_string(entry.ec);
+  line += " ms=";
+  line += duration;
   if (!entry.openId.empty()) {
-    line += " openid=" + MaskOpenId(entry.openId);
+    line += " openid=";
+    line += MaskOpenId(entry.openId);
   }
   return line;
 }
@@ -86,15 +95,29 @@ std::string RequestLog::Format(const Entry& entry) {
 void RequestLog::Write(const Entry& entry) { Write(Format(entry)); }
 
 void RequestLog::Write(const std::string& line) {
+  // the time to the millisecond, its text up to the second made once a second on each thread
+  thread_local std::time_t stampedSecond = -1;
+  thread_local char secondText[32] = "";
   auto now = std::chrono::system_clock::now();
   std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ ", utc.tm_year + 1900, utc.tm_mon + 1,
-                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
-  Pending().Add(stamp + line + "\n");
+  if (seconds != stampedSecond) {
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    std::snprintf(secondText, sizeof secondText, "%04d-%02d-%02dT%02d:%02d:%02d.", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    stampedSecond = seconds;
+  }
+  std::string text;
+  text.reserve(32 + line.size());
+  text += secondText;
+  text += static_cast<char>('0' + millis / 100);
+  text += static_cast<char>('0' + millis / 10 % 10);
+  text += static_cast<char>('0' + millis % 10);
+  text += "Z ";
+  text += line;
+  text += '\n';
+  Pending().Add(text);
 }
 
 void RequestLog::Flush() { Pending().Flush(); }

@@ -1,6 +1,7 @@
 // The game in Debian's headless Chromium, served by gwnet-server --web beside the backend:
 //   1. the page loads and draws its first frame, the game logs in at the backend beside the page
-//      (through the browser's fetch), and the start button is pressed by touch;
+//      (through the browser's fetch), and the start button is pressed by touch, after which the
+//      game's sound is heard from the page;
 //   2. the tutorial's first step is played by touch on the block it points at, and the crush
 //      scores and moves the tutorial on;
 //   3. the page is reloaded and the game is found where it was (tutorial step, score, board);
@@ -47,6 +48,23 @@ function startServer(binary, webDir, settings, dataDir) {
 }
 
 // ---- the page ------------------------------------------------------------------------------
+
+// The loudest sample SDL's audio in the page puts out over `ms` (0 to 1), with the page's audio
+// state; the browser lets a page sound only after a touch, a click or a key.
+async function listen(page, ms) {
+  return page.evaluate(ms => new Promise(resolve => {
+    const sdl = Module.SDL2;
+    const node = sdl && sdl.audio && sdl.audio.scriptProcessorNode;
+    if (!node) return resolve({ state: sdl && sdl.audioContext ? sdl.audioContext.state : 'no audio', peak: 0 });
+    const fill = node.onaudioprocess;
+    let peak = 0;
+    node.onaudioprocess = e => {
+      fill(e);
+      for (const v of e.outputBuffer.getChannelData(0)) peak = Math.max(peak, Math.abs(v));
+    };
+    setTimeout(() => { node.onaudioprocess = fill; resolve({ state: sdl.audioContext.state, peak }); }, ms);
+  }), ms);
+}
 
 async function dump(page) { return page.evaluate(() => Module.nimboDump()); }
 
@@ -127,6 +145,9 @@ async function main() {
     check('the game logs in, through fetch, at the backend that served the page', backend.failed === 0,
           `player ${backend.playerId}, ${backend.sent} requests to ${backend.address}, ${backend.failed} failed`);
     await touch(page, d, objectWithText(d, '开始游戏').screen);
+    const sound = await listen(page, 1500);
+    check('after the touch the page plays the game\'s sound', sound.state === 'running' && sound.peak > 0.01,
+          `audio ${sound.state}, peak ${sound.peak.toFixed(3)} of full scale`);
 
     // 2. The tutorial's first step, by touch on the block it points at.
     const tutorial = JSON.parse(fs.readFileSync(argument('tutorial'), 'utf8'));
