@@ -18,6 +18,7 @@
 #include "game/board/GameField.h"
 #include "game/data/UserDataManager.h"
 #include "game/play/ColorSelector.h"
+#include "game/play/GameManager.h"
 #include "game/play/PropButton.h"
 #include "game/play/TutorialConfig.h"
 #include "game/data/GameTrack.h"
@@ -159,13 +160,17 @@ void TutorialManager::GuideClickBlock(Block* block) {
     FinishGuide();
     return;
   }
-  // 2. Its group above the mask, touchable.
+  // 2. Its group above the mask. A tap on any of them crushes the same group; but with the bomb
+  //    or the brush selected the tap acts on the tapped block alone, and the steps after it
+  //    expect this block (a bomb one cell off leaves another colour under the brush, and when that
+  //    is the step's colour the selector cannot offer it), so then only the block takes the tap.
+  const bool groupTakesTheTap = GameManager::propStatus == PropStatus::NONE;
   if (GameField* field = GameField::TryInstance())
     for (const Matches& match : field->matches) {
       if (std::find(match.blocks.begin(), match.blocks.end(), block) == match.blocks.end()) continue;
       for (Block* member : match.blocks) {
         member->SetHighlight(true);
-        member->SetTouchEnable(true);
+        member->SetTouchEnable(groupTakesTheTap);
       }
       break;
     }

@@ -110,6 +110,11 @@ bool TapCell(const Json& a, Json& r, std::string& error) {
     }
     return Covered(world, "the block in " + cell, r, error);
   }
+  // A block whose touch is off (the tutorial's other blocks) lets the press fall on nothing.
+  if (!block->TouchEnable()) {
+    error = "the block in " + cell + " takes no taps now (its touch is off): not pressed";
+    return false;
+  }
   engine::HeadlessDriver::Instance().Press(*p);
   r["cell"] = Json::array({x, y});
   return true;

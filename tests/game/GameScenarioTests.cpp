@@ -342,6 +342,44 @@ TEST_F(GameScenario, FirstRunTutorialLevelsBonusGameOverAndANewGame) {
   EXPECT_EQ(p->Finish(), 0);
 }
 
+// The bomb's step shows the pair of cell (3, 6) above the mask. A bomb one cell off, on (3, 7),
+// would leave an orange block under the brush, whose step asks for orange: the selector cannot
+// offer a block's own colour, and the player would be held under the mask for good. So with a
+// prop selected only the step's own block takes the tap, and the tutorial can be finished.
+TEST_F(GameScenario, InTheTutorialABombOrBrushTapsOnlyTheStepsOwnBlock) {
+  WriteConfig(100);
+  auto p = Start(11);
+  Press(*p, "OnStartGameClick");
+  ASSERT_TRUE(WaitFor(*p, "game.tutorial.guiding", true));
+  ASSERT_TRUE(WaitFor(*p, "game.isAllBlockReady", true));
+  Cmd(*p, {{"cmd", "tapCell"}, {"x", 3}, {"y", 7}});
+  ASSERT_TRUE(WaitFor(*p, "game.tutorial.step", 2));
+  Cmd(*p, {{"cmd", "tapProp"}, {"prop", "BOMB"}});
+  ASSERT_TRUE(WaitFor(*p, "game.tutorial.step", 3));
+  const Json before = Game(*p)["board"];
+  ASSERT_EQ(before[6][3], before[7][3]) << "the step's block and the one below it are a pair";
+
+  Json offByOne = p->Send({{"cmd", "tapCell"}, {"x", 3}, {"y", 7}});
+  EXPECT_EQ(offByOne["ok"], false) << offByOne.dump();
+  Wait(*p, 1.0);
+  Json g = Game(*p);
+  EXPECT_EQ(g["board"], before) << "no bomb went off";
+  EXPECT_EQ(g["tutorial"]["step"], 3);
+  EXPECT_EQ(g["propStatus"], "BOMB");
+
+  Cmd(*p, {{"cmd", "tapCell"}, {"x", 3}, {"y", 6}});
+  ASSERT_TRUE(WaitFor(*p, "game.tutorial.step", 4));
+  ASSERT_TRUE(Settled(*p));
+  Cmd(*p, {{"cmd", "tapProp"}, {"prop", "BRUSH"}});
+  ASSERT_TRUE(WaitFor(*p, "game.tutorial.step", 5));
+  Cmd(*p, {{"cmd", "tapCell"}, {"x", 3}, {"y", 6}});
+  ASSERT_TRUE(WaitFor(*p, "game.colorSelector.shown", true));
+  Cmd(*p, {{"cmd", "pickColor"}, {"color", 2}});
+  ASSERT_TRUE(WaitFor(*p, "game.tutorial.finished", true));
+  Cmd(*p, {{"cmd", "quit"}});
+  EXPECT_EQ(p->Finish(), 0);
+}
+
 // ---- 4. quitting in the middle of a level (after a WeChat login on the menu) ---------------------
 
 TEST_F(GameScenario, QuitInTheMiddleOfALevelAndTheSameGameComesBack) {
