@@ -30,18 +30,16 @@ class Game:
              folder + "/settings", "--script", "-"],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=env)
 
-    def send(self, **command):
-        self.p.stdin.write(json.dumps(command) + "\n")
-        self.p.stdin.flush()
-        answer = json.loads(self.p.stdout.readline())
-        if not answer.get("ok"):
-            raise RuntimeError(f"{command} -> {answer}")
-        return answer
-
     def try_send(self, **command):
         self.p.stdin.write(json.dumps(command) + "\n")
         self.p.stdin.flush()
         return json.loads(self.p.stdout.readline())
+
+    def send(self, **command):
+        answer = self.try_send(**command)
+        if not answer.get("ok"):
+            raise RuntimeError(f"{command} -> {answer}")
+        return answer
 
     def game(self):
         return self.send(cmd="dump", section="game")["dump"]
