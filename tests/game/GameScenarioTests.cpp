@@ -459,8 +459,17 @@ TEST_F(GameScenario, WithItsOwnBackendASettledMenuSleepsBetweenTheBackendsAnswer
   // The backend starts on a thread of its own, in real time, while the manual clock runs ahead.
   ASSERT_TRUE(WaitFor(*p, "backend.embedded", true, 100000));
   ASSERT_TRUE(WaitFor(*p, "backend.inFlight", 0, 100000));
-  Cmd(*p, {{"cmd", "waitStill"}, {"timeout", 600}});
-  Json menu = Cmd(*p, {{"cmd", "watch"}, {"seconds", 10}});
+  // The backend's answers and the time server's come in real time while the manual clock runs
+  // far ahead, so a late one can still change the menu after it first looked settled: settle
+  // until 10 s pass without a redraw, then watch 10 s more.
+  Json menu;
+  for (int tries = 0; tries < 5; ++tries) {
+    Cmd(*p, {{"cmd", "waitStill"}, {"timeout", 600}});
+    menu = Cmd(*p, {{"cmd", "watch"}, {"seconds", 10}});
+    if (menu["redrawn"] == 0) break;
+  }
+  ASSERT_EQ(menu["redrawn"], 0) << "the menu never settled: " << menu.dump();
+  menu = Cmd(*p, {{"cmd", "watch"}, {"seconds", 10}});
   EXPECT_EQ(menu["redrawn"], 0) << menu.dump();
   EXPECT_LT(menu["awake"].get<int>(), 60) << "a frame for each answer, not every frame: " << menu.dump();
   EXPECT_EQ(Cmd(*p, {{"cmd", "dump"}, {"section", "backend"}})["dump"]["backend"]["failed"], 0);
