@@ -49,12 +49,8 @@ constexpr const char* kWorkers = "4";  // threads for the requests that write
 constexpr double kListenTimeoutSeconds = 15;
 constexpr double kStopTimeoutSeconds = 2;
 
-std::string SettingsPath() {
-  const char* fromEnv = std::getenv("GWNET_SETTINGS");
-  return fromEnv && *fromEnv ? fromEnv : GWNET_SHIPPED_SETTINGS;
-}
-
 bool Executable(const std::string& path) { return !path.empty() && access(path.c_str(), X_OK) == 0; }
+bool Readable(const std::string& path) { return !path.empty() && access(path.c_str(), R_OK) == 0; }
 
 // The time service reads the Date header of a 200 answer: the backend's health address.
 std::string TimeUrlOf(const std::string& backendUrl) {
@@ -75,8 +71,10 @@ bool Launch(Embedded& e, std::string& error) {
             " nor in the build tree";
     return false;
   }
+  const std::string settings = EmbeddedBackend::SettingsFile(self);
+  engine::LogInfo("the built-in backend: " + program + " with the settings " + settings);
   std::vector<std::string> words = {program, "--listen", "127.0.0.1:0", "--db", "sqlite:" + e.dataDir + "/backend.db",
-                                    "--settings", SettingsPath(), "--threads", kThreads, "--workers", kWorkers};
+                                    "--settings", settings, "--threads", kThreads, "--workers", kWorkers};
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
@@ -177,6 +175,16 @@ std::string EmbeddedBackend::ServerProgram(const std::string& gameProgram) {
     if (Executable(beside)) return beside;
   }
   return Executable(GWNET_SERVER_PROGRAM) ? GWNET_SERVER_PROGRAM : "";
+}
+
+std::string EmbeddedBackend::SettingsFile(const std::string& gameProgram) {
+  if (const char* fromEnv = std::getenv("GWNET_SETTINGS"); fromEnv && *fromEnv) return fromEnv;
+  if (!gameProgram.empty()) {
+    const std::filesystem::path prefix = std::filesystem::path(gameProgram).parent_path().parent_path();
+    const std::string installed = (prefix / "share" / "nimbo-blocks" / "server" / "server-settings.json").string();
+    if (Readable(installed)) return installed;
+  }
+  return GWNET_SHIPPED_SETTINGS;
 }
 
 void EmbeddedBackend::FinishRequests(double seconds) {

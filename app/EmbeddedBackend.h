@@ -28,4 +28,7 @@ class EmbeddedBackend {
   // The server program the game starts: gwnet-server beside `gameProgram` when it is there,
   // else the one of the build tree (empty when neither exists).
   static std::string ServerProgram(const std::string& gameProgram);
+  // Its settings: $GWNET_SETTINGS when set, else those an install put beside the game
+  // (PREFIX/share/nimbo-blocks/server/server-settings.json), else the source tree's.
+  static std::string SettingsFile(const std::string& gameProgram);
 };

@@ -63,6 +63,29 @@ TEST(DesktopConventions, InstallPutsEachFileWhereFreedesktopLooks) {
     EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
 #ifdef GWNET_SERVER_BINARY
   EXPECT_TRUE(fs::is_regular_file(prefix / "bin/gwnet-server"));
+  for (const char* file : {"share/nimbo-blocks/server/server-settings.json", "share/nimbo-blocks/server/game-config.json"})
+    EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
+  // The installed game starts the installed backend with the installed settings, not the source
+  // tree's (which a machine it is installed on does not have).
+  {
+    const fs::path data = prefix / "data";
+    fs::create_directories(data);
+    std::ofstream(prefix / "script.jsonl")
+        << R"({"cmd":"waitUntil","path":"backend.embedded","equals":true,"timeout":100000})" "\n"
+        << R"({"cmd":"waitUntil","path":"backend.inFlight","equals":0,"timeout":100000})" "\n"
+        << R"({"cmd":"dump","section":"backend"})" "\n"
+        << R"({"cmd":"quit"})" "\n";
+    Ran play = RunCommand("(" + (prefix / "bin/nimbo-blocks").string() + " --headless --data-dir " + data.string() +
+                          " --script " + (prefix / "script.jsonl").string() + " 2>" + (prefix / "log.txt").string() + ")");
+    EXPECT_EQ(play.code, 0) << play.out;
+    EXPECT_NE(play.out.find(R"("embedded":true)"), std::string::npos) << play.out;
+    EXPECT_NE(play.out.find(R"("failed":0)"), std::string::npos) << play.out;
+    std::ifstream logIn(prefix / "log.txt");
+    const std::string log((std::istreambuf_iterator<char>(logIn)), {});
+    EXPECT_NE(log.find("with the settings " + (prefix / "share/nimbo-blocks/server/server-settings.json").string()),
+              std::string::npos)
+        << log;
+  }
 #endif
   // The menu entry starts the program on the PATH and names the installed icon.
   std::ifstream in(prefix / "share/applications/nimbo-blocks.desktop");
