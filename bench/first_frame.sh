@@ -19,23 +19,8 @@ set -euo pipefail
 command -v Xvfb >/dev/null || { echo "first_frame: Xvfb is missing" >&2; exit 1; }
 runs="${RUNS:-5}"
 
-work="$(mktemp -d /tmp/nimbo-first-frame-XXXXXX)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# 1. A display of our own: the first free number from 90.
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 800x1400x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-export DISPLAY=":$display"
+# 1. A work folder and a display of our own.
+. "$(dirname "$0")/own_display.sh" first-frame
 
 hwm_of() { awk '/VmHWM/ {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
 

@@ -16,23 +16,8 @@ for tool in Xvfb xdotool python3; do
   command -v "$tool" >/dev/null || { echo "window_idle: $tool is missing" >&2; exit 1; }
 done
 
-work="$(mktemp -d /tmp/nimbo-window-idle-XXXXXX)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# 1. A display of our own: the first free number from 90.
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 800x1400x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-export DISPLAY=":$display"
+# 1. A work folder and a display of our own.
+. "$(dirname "$0")/own_display.sh" window-idle
 
 # 2. Settings with the tutorial done, so that the board is an ordinary one with its hint.
 cp -r "$root/assets/settings" "$work/settings"
