@@ -4,13 +4,23 @@
 //   1. helpers (header lines, error mapping)
 //   2. one transfer
 //   3. the client: start, poll, cancel, idle information
+//
+// http:// requests to an IP literal or localhost (the built-in backend) go over a plain socket of
+// our own (PlainHttpExchange), so that a session that talks only to this machine never loads
+// libcurl and its TLS libraries; everything else goes through curl, loaded with its first request.
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <deque>
+#include <map>
 #include <unordered_map>
+#include <vector>
+
+#include <poll.h>
 
 #include "engine/net/CurlLibrary.h"
+#include "engine/net/PlainHttpExchange.h"
 #include "engine/util/Log.h"
 
 #ifndef NIMBO_VERSION
@@ -48,6 +58,15 @@ HttpError ErrorKindOf(CURLcode code) {
     case CURLE_UNSUPPORTED_PROTOCOL: return HttpError::BadRequest;
     default: return HttpError::Other;
   }
+}
+
+// "ftp" of "ftp://host/file"; empty when the address names no scheme (curl takes it as http).
+std::string SchemeOf(const std::string& url) {
+  size_t end = url.find("://");
+  if (end == std::string::npos || url.find_first_of("/?#") < end) return "";
+  std::string scheme = url.substr(0, end);
+  for (char& c : scheme) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return scheme;
 }
 
 long Milliseconds(double seconds) {
@@ -195,7 +214,13 @@ struct HttpClient::Impl {
   CURLM* multi = nullptr;  // made with the first request, when libcurl is loaded
   bool started = false;
   HttpRequestId nextId = 1;
-  std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> running;
+  std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> running;  // on curl
+  struct Plain {
+    std::unique_ptr<PlainHttpExchange> exchange;
+    HttpCallback callback;
+  };
+  std::map<HttpRequestId, Plain> plain;  // on our own sockets, in the order they were sent
+  bool directLoopback = true;
   std::deque<Ready> ready;  // ended (or never started), waiting for the next Poll to deliver
   bool polling = false;
 
@@ -225,6 +250,59 @@ struct HttpClient::Impl {
     ready.push_back(std::move(r));
   }
 
+  // Hands a request to curl; a refusal is reported through the callback.
+  void StartCurl(HttpRequestId id, HttpRequest request, HttpCallback callback) {
+    if (!Start()) {
+      FailAtOnce(id, std::move(callback), "the HTTP client could not start curl");
+      return;
+    }
+    // The transfer owns the request (and so its body) until it ends.
+    auto t = std::make_unique<Transfer>();
+    t->request = std::move(request);
+    t->callback = std::move(callback);
+    t->response.id = id;
+    t->easy = Curl().easy_init();
+    if (!t->easy || !Configure(*t)) {
+      FailAtOnce(id, std::move(t->callback), "could not set up the request to " + t->request.url);
+      return;
+    }
+    if (Curl().multi_add_handle(multi, t->easy) != CURLM_OK) {
+      FailAtOnce(id, std::move(t->callback), "curl refused the request to " + t->request.url);
+      return;
+    }
+    running.emplace(id, std::move(t));
+  }
+
+  // Starts the waiting plain exchanges while their host has a free connection, moves every
+  // started one along, and collects those that ended (or hand over to curl at a redirect).
+  void PumpPlain() {
+    std::map<std::string, int> open;
+    for (auto& [id, p] : plain) {
+      if (p.exchange->Started() && !p.exchange->Done()) ++open[p.exchange->HostKey()];
+    }
+    for (auto it = plain.begin(); it != plain.end();) {
+      PlainHttpExchange& x = *it->second.exchange;
+      if (!x.Started() && open[x.HostKey()] < kMaxHostConnections) {
+        ++open[x.HostKey()];
+        x.Start();
+      }
+      if (!x.Done()) x.Step();
+      if (!x.Done()) {
+        ++it;
+        continue;
+      }
+      HttpRequestId id = it->first;
+      Plain ended = std::move(it->second);
+      it = plain.erase(it);
+      if (!ended.exchange->HandOverUrl().empty()) {
+        StartCurl(id, ended.exchange->RemainingRequest(), std::move(ended.callback));
+        continue;
+      }
+      ended.exchange->Response().id = id;
+      ready.push_back(Ready{std::move(ended.exchange->Response()), std::move(ended.callback)});
+    }
+  }
+
   void Finish(CURL* easy, CURLcode result) {
     void* priv = nullptr;
     Curl().easy_getinfo(easy, CURLINFO_PRIVATE, &priv);
@@ -252,35 +330,39 @@ HttpClient::~HttpClient() {
   if (impl_->multi) Curl().multi_cleanup(impl_->multi);
 }
 
+void HttpClient::SetDirectLoopback(bool enabled) { impl_->directLoopback = enabled;
+}
+
 HttpRequestId HttpClient::Send(HttpRequest request, HttpCallback callback) {
   Impl& m = *impl_;
   // 1. Give the request its id.
   HttpRequestId id = m.nextId++;
-  if (!m.Start()) {
-    m.FailAtOnce(id, std::move(callback), "the HTTP client could not start curl");
+  // 2. Refuse a scheme neither transport speaks.
+  std::string scheme = SchemeOf(request.url);
+  if (!scheme.empty() && scheme != "http" && scheme != "https") {
+    m.FailAtOnce(id, std::move(callback), "Protocol \"" + scheme + "\" not supported: use an http:// or https:// address");
     return id;
   }
-  // 2. Make the transfer, which owns the request (and so its body) until it ends.
-  auto t = std::make_unique<Transfer>();
-  t->request = std::move(request);
-  t->callback = std::move(callback);
-  t->response.id = id;
-  t->easy = Curl().easy_init();
-  // 3. Configure it and hand it to curl; a refusal is reported through the callback.
-  if (!t->easy || !Configure(*t)) {
-    m.FailAtOnce(id, std::move(t->callback), "could not set up the request to " + t->request.url);
+  // 3. An address on this machine over plain http goes on our own socket; the rest to curl.
+  PlainHttpUrl url;
+  PlainRoute route = m.directLoopback ? PlainHttpExchange::Route(request.url, url) : PlainRoute::Other;
+  if (route == PlainRoute::Malformed) {
+    m.FailAtOnce(id, std::move(callback), "URL using bad/illegal format: " + request.url + "; check the address");
     return id;
   }
-  if (Curl().multi_add_handle(m.multi, t->easy) != CURLM_OK) {
-    m.FailAtOnce(id, std::move(t->callback), "curl refused the request to " + t->request.url);
+  if (route == PlainRoute::Other) {
+    m.StartCurl(id, std::move(request), std::move(callback));
     return id;
   }
-  m.running.emplace(id, std::move(t));
+  auto exchange = std::make_unique<PlainHttpExchange>(std::move(request), std::move(url), Clock::now());
+  m.plain.emplace(id, Impl::Plain{std::move(exchange), std::move(callback)});
+  m.PumpPlain();  // connects at once when a connection is free; delivers nothing
   return id;
 }
 
 bool HttpClient::Cancel(HttpRequestId id) {
   Impl& m = *impl_;
+  if (m.plain.erase(id) > 0) return true;
   if (auto it = m.running.find(id); it != m.running.end()) {
     Curl().multi_remove_handle(m.multi, it->second->easy);
     m.running.erase(it);
@@ -297,6 +379,7 @@ void HttpClient::CancelAll() {
   Impl& m = *impl_;
   for (auto& [id, t] : m.running) Curl().multi_remove_handle(m.multi, t->easy);
   m.running.clear();
+  m.plain.clear();
   m.ready.clear();
 }
 
@@ -304,7 +387,8 @@ void HttpClient::Poll() {
   Impl& m = *impl_;
   if (m.polling) return;
   m.polling = true;
-  // 1. Let curl move every transfer along, without blocking.
+  // 1. Move our own exchanges along, then let curl move its transfers, without blocking.
+  m.PumpPlain();
   if (m.multi && !m.running.empty()) {
     int stillRunning = 0;
     Curl().multi_perform(m.multi, &stillRunning);
@@ -323,24 +407,48 @@ void HttpClient::Poll() {
   m.polling = false;
 }
 
-bool HttpClient::HasActive() const { return !impl_->running.empty() || !impl_->ready.empty(); }
+bool HttpClient::HasActive() const {
+  return !impl_->running.empty() || !impl_->plain.empty() || !impl_->ready.empty();
+}
 
-size_t HttpClient::ActiveCount() const { return impl_->running.size() + impl_->ready.size(); }
+size_t HttpClient::ActiveCount() const { return impl_->running.size() + impl_->plain.size() + impl_->ready.size(); }
 
 double HttpClient::SuggestedWaitSeconds() const {
   const Impl& m = *impl_;
   if (!m.ready.empty()) return 0;
-  if (m.running.empty() || !m.multi) return kNoWait;
+  double wait = kNoWait;
+  // Our own exchanges: until the nearest time-out, at most the usual while something runs.
+  Clock::time_point now = Clock::now();
+  for (const auto& [id, p] : m.plain) {
+    double left = std::chrono::duration<double>(p.exchange->Deadline() - now).count();
+    wait = std::min({wait, kMaxWaitWhileActive, std::max(left, 0.0)});
+  }
+  if (m.running.empty() || !m.multi) return wait;
   long ms = -1;
-  if (Curl().multi_timeout(m.multi, &ms) != CURLM_OK || ms < 0) return kMaxWaitWhileActive;
-  return std::min(static_cast<double>(ms) / 1000.0, kMaxWaitWhileActive);
+  if (Curl().multi_timeout(m.multi, &ms) != CURLM_OK || ms < 0) return std::min(wait, kMaxWaitWhileActive);
+  return std::min({wait, static_cast<double>(ms) / 1000.0, kMaxWaitWhileActive});
 }
 
 void HttpClient::WaitForActivity(double maxSeconds) {
   Impl& m = *impl_;
-  if (!m.ready.empty() || m.running.empty() || !m.multi || maxSeconds <= 0) return;
-  int ms = static_cast<int>(std::min(maxSeconds, 10.0) * 1000.0);
-  Curl().multi_poll(m.multi, nullptr, 0, ms, nullptr);
+  if (!m.ready.empty() || (m.running.empty() && m.plain.empty()) || maxSeconds <= 0) return;
+  // 1. Not past the nearest time-out of our own exchanges; the sockets they wait on.
+  double seconds = std::min(maxSeconds, 10.0);
+  Clock::time_point now = Clock::now();
+  std::vector<pollfd> fds;
+  for (const auto& [id, p] : m.plain) {
+    seconds = std::min(seconds, std::max(std::chrono::duration<double>(p.exchange->Deadline() - now).count(), 0.0));
+    if (p.exchange->Fd() >= 0) fds.push_back(pollfd{p.exchange->Fd(), p.exchange->Events(), 0});
+  }
+  int ms = static_cast<int>(std::ceil(seconds * 1000.0));
+  // 2. Curl waits on its sockets and ours together; without curl transfers, poll() does.
+  if (m.multi && !m.running.empty()) {
+    std::vector<curl_waitfd> extra;
+    for (const pollfd& p : fds) extra.push_back(curl_waitfd{p.fd, static_cast<short>(p.events == POLLIN ? CURL_WAIT_POLLIN : CURL_WAIT_POLLOUT), 0});
+    Curl().multi_poll(m.multi, extra.data(), static_cast<unsigned>(extra.size()), ms, nullptr);
+  } else if (!fds.empty()) {
+    poll(fds.data(), fds.size(), ms);
+  }
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
-// HttpClient: HTTP exchanges on libcurl's multi interface, driven by the frame loop. libcurl is
-// loaded with the first request (CurlLibrary); without it every request fails at once.
+// HttpClient: HTTP exchanges driven by the frame loop. http:// to an IP literal or localhost (the
+// built-in backend) goes over plain non-blocking sockets of our own (PlainHttpExchange); the rest
+// (https, host names) over libcurl's multi interface, loaded with the first such request
+// (CurlLibrary); without libcurl those requests fail at once.
 //
 //   auto& http = HttpClient::Instance();
 //   http.Post(url, body, {{"Content-Type", "application/json;charset=utf-8"}}, 10,
@@ -13,7 +15,7 @@
 //   2. request value
 //   3. the client
 //
-// No threads of our own: Poll() lets curl move every transfer along without blocking and calls
+// No threads of our own: Poll() moves every transfer along without blocking and calls
 // the completion callbacks of the finished ones, on the calling (frame-loop) thread. A callback
 // is never called from inside Post/Get/Send, only from Poll(), exactly once per request unless
 // the request was cancelled first. Nothing here throws.
@@ -100,6 +102,12 @@ class HttpClient {
   // Returns false when the id is unknown (already delivered, cancelled, or never started).
   bool Cancel(HttpRequestId id);
   void CancelAll();
+
+#ifndef __EMSCRIPTEN__
+  // On (the default): http:// to an IP literal or localhost skips curl. Off: every request goes
+  // through curl (tests compare the two transports).
+  void SetDirectLoopback(bool enabled);
+#endif
 
   // Called once per frame by the frame loop: moves the transfers along without blocking and
   // calls the callbacks of those that ended. A Poll() from inside a callback does nothing.

@@ -1,4 +1,5 @@
-// HttpClient and the routine awaitables, against a loopback server on a free port.
+// HttpClient and the routine awaitables, against a loopback server on a free port. Every case
+// runs on both transports: our own plain sockets (Loopback) and curl (Curl).
 //
 // Sections
 //   1. LoopbackServer: a tiny HTTP/1.1 server on plain sockets (one connection at a time)
@@ -7,6 +8,8 @@
 //   4. failures (time-out, refused, HTTP status, bad address) and cancelling
 //   5. idle information
 //   6. routines awaiting an exchange
+//   7. answers framed in other ways, and broken ones
+//   8. which addresses skip curl
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -30,6 +33,7 @@
 #include "engine/core/Time.h"
 #include "engine/net/HttpAwait.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/PlainHttpExchange.h"
 #include "engine/routine/Routine.h"
 #include "engine/util/Log.h"
 
@@ -191,11 +195,17 @@ using testsupport::RefusingPort;
 
 // ---- 2. fixture -------------------------------------------------------------------------------
 
-class HttpTest : public ::testing::Test {
+enum class Transport { Loopback, Curl };
+
+class HttpTest : public ::testing::TestWithParam<Transport> {
  protected:
   HttpClient& http = HttpClient::Instance();
 
-  void TearDown() override { http.CancelAll(); }
+  void SetUp() override { http.SetDirectLoopback(GetParam() == Transport::Loopback); }
+  void TearDown() override {
+    http.CancelAll();
+    http.SetDirectLoopback(true);
+  }
 
   // Polls like the frame loop until `done` holds or `seconds` of wall time pass.
   bool PollUntil(const std::function<bool()>& done, double seconds = 5) {
@@ -220,7 +230,7 @@ class HttpTest : public ::testing::Test {
 
 // ---- 3. exchanges that succeed ----------------------------------------------------------------
 
-TEST_F(HttpTest, PostSendsRawBodyAndHeadersAndReadsTheAnswer) {
+TEST_P(HttpTest, PostSendsRawBodyAndHeadersAndReadsTheAnswer) {
   LoopbackServer server([](const SeenRequest&) {
     return Reply(200, "OK", "{\"ec\":0,\"playerid\":12}", "Content-Type: application/json\r\n");
   });
@@ -252,7 +262,7 @@ TEST_F(HttpTest, PostSendsRawBodyAndHeadersAndReadsTheAnswer) {
   EXPECT_EQ(seen[0].Header("User-Agent")->rfind("NimboBlocks/", 0), 0u);
 }
 
-TEST_F(HttpTest, GetReadsResponseHeadersByAnyCase) {
+TEST_P(HttpTest, GetReadsResponseHeadersByAnyCase) {
   LoopbackServer server([](const SeenRequest&) {
     return Reply(200, "OK", "<html></html>",
                  "Date: Tue, 15 Nov 1994 08:12:31 GMT\r\nX-Empty:\r\nX-Spaced:   padded value  \r\n");
@@ -271,7 +281,7 @@ TEST_F(HttpTest, GetReadsResponseHeadersByAnyCase) {
   EXPECT_EQ(seen[0].body, "");
 }
 
-TEST_F(HttpTest, GetFollowsRedirectsAndKeepsTheLastAnswersHeadersButPostDoesNot) {
+TEST_P(HttpTest, GetFollowsRedirectsAndKeepsTheLastAnswersHeadersButPostDoesNot) {
   LoopbackServer server([](const SeenRequest& q) {
     if (q.path == "/old") return Reply(302, "Found", "", "Location: /new\r\nX-Stage: first\r\n");
     return Reply(200, "OK", "arrived", "Date: Wed, 16 Nov 1994 00:00:00 GMT\r\n");
@@ -290,7 +300,30 @@ TEST_F(HttpTest, GetFollowsRedirectsAndKeepsTheLastAnswersHeadersButPostDoesNot)
   EXPECT_EQ(post.Header("Location"), "/new");
 }
 
-TEST_F(HttpTest, DownloadImageReturnsTheBytesAndTheirType) {
+// "127.1" is read by curl only, so on the plain transport the second leg is handed to curl: the
+// answer still arrives once, under the first id, with the time-out and redirects left.
+TEST_P(HttpTest, GetRedirectedToAnAddressOnlyCurlReadsIsHandedOverAndAnsweredOnce) {
+  int port = 0;
+  LoopbackServer server([&port](const SeenRequest& q) {
+    if (q.path == "/old") return Reply(302, "Found", "", "Location: http://127.1:" + std::to_string(port) + "/new\r\n");
+    return Reply(200, "OK", "arrived via " + q.path);
+  });
+  port = std::stoi(server.Url("").substr(std::string("http://127.0.0.1:").size()));
+  int calls = 0;
+  HttpResponse got;
+  HttpRequestId id = http.Get(server.Url("/old"), 5, [&](const HttpResponse& r) {
+    ++calls;
+    got = r;
+  });
+  EXPECT_TRUE(PollUntil([&] { return !http.HasActive(); }));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(got.id, id);
+  EXPECT_TRUE(got.ok) << got.error;
+  EXPECT_EQ(got.body, "arrived via /new");
+  EXPECT_EQ(server.Seen().size(), 2u);
+}
+
+TEST_P(HttpTest, DownloadImageReturnsTheBytesAndTheirType) {
   const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
   LoopbackServer server([&](const SeenRequest&) { return Reply(200, "OK", png, "Content-Type: image/png\r\n"); });
 
@@ -303,7 +336,7 @@ TEST_F(HttpTest, DownloadImageReturnsTheBytesAndTheirType) {
   EXPECT_EQ(server.Seen()[0].Header("Accept"), "image/*");
 }
 
-TEST_F(HttpTest, ManyRequestsAtOnceEachGetTheirOwnAnswerExactlyOnce) {
+TEST_P(HttpTest, ManyRequestsAtOnceEachGetTheirOwnAnswerExactlyOnce) {
   LoopbackServer server([](const SeenRequest& q) { return Reply(200, "OK", q.path); });
   constexpr int kCount = 24;
   std::map<HttpRequestId, int> idToIndex;
@@ -322,7 +355,7 @@ TEST_F(HttpTest, ManyRequestsAtOnceEachGetTheirOwnAnswerExactlyOnce) {
   }
 }
 
-TEST_F(HttpTest, CallbackMayStartTheNextRequestAndANestedPollDoesNothing) {
+TEST_P(HttpTest, CallbackMayStartTheNextRequestAndANestedPollDoesNothing) {
   LoopbackServer server([](const SeenRequest& q) { return Reply(200, "OK", q.path); });
   std::vector<std::string> order;
   http.Get(server.Url("/first"), 5, [&](const HttpResponse& r) {
@@ -334,7 +367,7 @@ TEST_F(HttpTest, CallbackMayStartTheNextRequestAndANestedPollDoesNothing) {
   EXPECT_EQ(order, (std::vector<std::string>{"/first", "/second"}));
 }
 
-TEST_F(HttpTest, ACallbackThatThrowsIsLoggedAndTheOthersAreStillDelivered) {
+TEST_P(HttpTest, ACallbackThatThrowsIsLoggedAndTheOthersAreStillDelivered) {
   std::vector<std::string> lines;
   LogSink previous = SetLogSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
   bool second = false;
@@ -360,7 +393,7 @@ struct FailureCase {
   std::string errorPart;   // a piece the error text must contain
 };
 
-TEST_F(HttpTest, FailuresAreValuesWithAClearErrorText) {
+TEST_P(HttpTest, FailuresAreValuesWithAClearErrorText) {
   LoopbackServer server([](const SeenRequest& q) {
     if (q.path == "/slow") return Reply(200, "OK", "late", "", 3.0);
     if (q.path == "/missing") return Reply(404, "Not Found", "no such page");
@@ -396,7 +429,7 @@ TEST_F(HttpTest, FailuresAreValuesWithAClearErrorText) {
   EXPECT_EQ(r.body, "{\"oops\":1}");
 }
 
-TEST_F(HttpTest, CallbacksRunOnlyFromPollNeverInsideTheStartingCall) {
+TEST_P(HttpTest, CallbacksRunOnlyFromPollNeverInsideTheStartingCall) {
   bool called = false;
   http.Get("http://[::1", 5, [&](const HttpResponse&) { called = true; });  // fails at once
   http.Post("ftp://127.0.0.1/", "x", {}, 5, [&](const HttpResponse&) { called = true; });
@@ -405,7 +438,7 @@ TEST_F(HttpTest, CallbacksRunOnlyFromPollNeverInsideTheStartingCall) {
   EXPECT_TRUE(PollUntil([&] { return called; }));
 }
 
-TEST_F(HttpTest, CancelledRunningRequestNeverCallsBack) {
+TEST_P(HttpTest, CancelledRunningRequestNeverCallsBack) {
   LoopbackServer server([](const SeenRequest&) { return Reply(200, "OK", "late", "", 0.4); });
   bool called = false;
   HttpRequestId id = http.Get(server.Url("/slow"), 5, [&](const HttpResponse&) { called = true; });
@@ -418,7 +451,7 @@ TEST_F(HttpTest, CancelledRunningRequestNeverCallsBack) {
   EXPECT_FALSE(http.Cancel(id)) << "a cancelled id is unknown";
 }
 
-TEST_F(HttpTest, CancelReachesAnEndedRequestThatWaitsForDelivery) {
+TEST_P(HttpTest, CancelReachesAnEndedRequestThatWaitsForDelivery) {
   // Bad addresses end at once, so all four wait for the next Poll to deliver them.
   std::vector<int> delivered;
   HttpRequestId third = 0;
@@ -438,7 +471,7 @@ TEST_F(HttpTest, CancelReachesAnEndedRequestThatWaitsForDelivery) {
 
 // ---- 5. idle information ----------------------------------------------------------------------
 
-TEST_F(HttpTest, IdleInformationFollowsTheTransfers) {
+TEST_P(HttpTest, IdleInformationFollowsTheTransfers) {
   EXPECT_FALSE(http.HasActive());
   EXPECT_EQ(http.SuggestedWaitSeconds(), HttpClient::kNoWait);
 
@@ -462,7 +495,10 @@ TEST_F(HttpTest, IdleInformationFollowsTheTransfers) {
 
 class HttpRoutineTest : public HttpTest {
  protected:
-  void SetUp() override { Time::Reset(); }
+  void SetUp() override {
+    HttpTest::SetUp();
+    Time::Reset();
+  }
   void TearDown() override {
     RoutineScheduler::Instance().Clear();
     HttpTest::TearDown();
@@ -492,7 +528,7 @@ Routine PostThenGet(std::string postUrl, std::string getUrl, std::vector<HttpRes
   out->push_back(co_await HttpGetAsync(getUrl, 5));
 }
 
-TEST_F(HttpRoutineTest, RoutineAwaitsEachExchangeInTurn) {
+TEST_P(HttpRoutineTest, RoutineAwaitsEachExchangeInTurn) {
   LoopbackServer server([](const SeenRequest& q) {
     if (q.method == "POST") return Reply(200, "OK", q.body);
     return Reply(200, "OK", "", "Date: Tue, 15 Nov 1994 08:12:31 GMT\r\n");
@@ -512,7 +548,7 @@ TEST_F(HttpRoutineTest, RoutineAwaitsEachExchangeInTurn) {
 
 Routine AwaitRefused(std::string url, std::optional<HttpResponse>* out) { *out = co_await HttpGetAsync(url, 5); }
 
-TEST_F(HttpRoutineTest, RoutineReceivesAFailureAsAValue) {
+TEST_P(HttpRoutineTest, RoutineReceivesAFailureAsAValue) {
   std::optional<HttpResponse> got;
   RoutineScheduler::Instance().Start(nullptr, AwaitRefused("http://127.0.0.1:" + std::to_string(RefusingPort()) + "/", &got));
   EXPECT_TRUE(FramesUntil([&] { return got.has_value(); }));
@@ -521,7 +557,7 @@ TEST_F(HttpRoutineTest, RoutineReceivesAFailureAsAValue) {
   EXPECT_EQ(got->errorKind, HttpError::Connect);
 }
 
-TEST_F(HttpRoutineTest, StoppingAWaitingRoutineCancelsItsRequest) {
+TEST_P(HttpRoutineTest, StoppingAWaitingRoutineCancelsItsRequest) {
   LoopbackServer server([](const SeenRequest&) { return Reply(200, "OK", "late", "", 0.3); });
   std::optional<HttpResponse> got;
   RoutineHandle h = RoutineScheduler::Instance().Start(nullptr, AwaitRefused(server.Url("/slow"), &got));
@@ -533,6 +569,115 @@ TEST_F(HttpRoutineTest, StoppingAWaitingRoutineCancelsItsRequest) {
   EXPECT_FALSE(http.HasActive()) << "the request outlived its routine";
   FramesUntil([] { return false; }, 0.6);  // the answer would have come meanwhile
   EXPECT_FALSE(got.has_value());
+}
+
+// ---- 7. answers framed in other ways, and broken ones -----------------------------------------
+
+struct RawAnswerCase {
+  const char* name;
+  std::string raw;          // sent as is, then the connection is closed
+  size_t maxBodyBytes;      // of the request; 0: no limit
+  HttpError kind;
+  std::string body;         // when the exchange succeeds
+  bool loopbackOnly;        // curl reads this one differently (or takes it): checked on ours only
+};
+
+TEST_P(HttpTest, AnswersAreReadByTheirFramingAndBrokenOnesFail) {
+  const std::string big(200 * 1024, 'h');
+  const std::vector<RawAnswerCase> cases = {
+      {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n7;x=1\r\n, world\r\n0\r\n\r\n", 0,
+       HttpError::None, "hello, world", false},
+      {"until the close", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nto the end", 0, HttpError::None, "to the end", false},
+      {"interim answer first", "HTTP/1.1 100 Continue\r\n\r\n" + Reply(200, "OK", "real").raw, 0, HttpError::None, "real",
+       false},
+      {"longer than allowed", Reply(200, "OK", std::string(100, 'b')).raw, 10, HttpError::TooLarge, "", false},
+      {"chunks longer than allowed", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n8\r\n12345678\r\n8\r\n12345678\r\n0\r\n\r\n",
+       10, HttpError::TooLarge, "", false},
+      {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\nonly this", 0, HttpError::Other, "", false},
+      {"nothing at all", "", 0, HttpError::Other, "", false},
+      {"not HTTP", "SSH-2.0-OpenSSH\r\n\r\n", 0, HttpError::Other, "", true},
+      {"bad chunk size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nab\r\n0\r\n\r\n", 0, HttpError::Other, "",
+       true},
+      {"headers without end", "HTTP/1.1 200 OK\r\nX-Big: " + big, 0, HttpError::Other, "", true},
+  };
+  for (const RawAnswerCase& c : cases) {
+    if (c.loopbackOnly && GetParam() != Transport::Loopback) continue;
+    SCOPED_TRACE(c.name);
+    LoopbackServer server([&](const SeenRequest&) { return Canned{c.raw}; });
+    HttpResponse r = Exchange([&](HttpCallback cb) {
+      HttpRequest q;
+      q.url = server.Url("/raw");
+      q.timeoutSeconds = 5;
+      q.maxBodyBytes = c.maxBodyBytes;
+      return http.Send(q, cb);
+    });
+    EXPECT_EQ(r.errorKind, c.kind) << r.error;
+    EXPECT_EQ(r.ok, c.kind == HttpError::None);
+    if (r.ok) {
+      EXPECT_EQ(r.body, c.body);
+    } else {
+      EXPECT_FALSE(r.error.empty());
+    }
+    if (c.kind == HttpError::TooLarge) {
+      EXPECT_EQ(r.body, "");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, HttpTest, ::testing::Values(Transport::Loopback, Transport::Curl),
+                         [](const auto& info) { return info.param == Transport::Loopback ? "Loopback" : "Curl"; });
+INSTANTIATE_TEST_SUITE_P(Transports, HttpRoutineTest, ::testing::Values(Transport::Loopback, Transport::Curl),
+                         [](const auto& info) { return info.param == Transport::Loopback ? "Loopback" : "Curl"; });
+
+// ---- 8. which addresses skip curl -------------------------------------------------------------
+
+struct RouteCase {
+  std::string url;
+  PlainRoute route;
+  std::string host;     // when Plain
+  int port;
+  std::string target;
+};
+
+TEST(PlainHttpRouteTest, OnlyPlainHttpToALiteralOrLocalhostSkipsCurl) {
+  const std::vector<RouteCase> cases = {
+      {"http://127.0.0.1:8080/api?x=1#top", PlainRoute::Plain, "127.0.0.1", 8080, "/api?x=1"},
+      {"HTTP://LocalHost/healthz", PlainRoute::Plain, "127.0.0.1", 80, "/healthz"},
+      {"http://[::1]:9000", PlainRoute::Plain, "::1", 9000, "/"},
+      {"http://10.0.0.7?q", PlainRoute::Plain, "10.0.0.7", 80, "/?q"},
+      {"https://127.0.0.1/", PlainRoute::Other, "", 0, ""},
+      {"http://example.com/a.png", PlainRoute::Other, "", 0, ""},
+      {"http://user@127.0.0.1/", PlainRoute::Other, "", 0, ""},
+      {"http://127.1/", PlainRoute::Other, "", 0, ""},  // a short form only curl reads
+      {"http://[::1", PlainRoute::Malformed, "", 0, ""},
+      {"http://127.0.0.1:99999/", PlainRoute::Malformed, "", 0, ""},
+      {"http://127.0.0.1:80x/", PlainRoute::Malformed, "", 0, ""},
+      {"http://127.0.0.1/a b", PlainRoute::Malformed, "", 0, ""},
+      {"http://127.0.0.1/a\r\nX-Injected: 1", PlainRoute::Malformed, "", 0, ""},
+  };
+  for (const RouteCase& c : cases) {
+    SCOPED_TRACE(c.url);
+    PlainHttpUrl u;
+    ASSERT_EQ(PlainHttpExchange::Route(c.url, u), c.route);
+    if (c.route != PlainRoute::Plain) continue;
+    EXPECT_EQ(u.host, c.host);
+    EXPECT_EQ(u.port, c.port);
+    EXPECT_EQ(u.target, c.target);
+  }
+}
+
+TEST(PlainHttpRouteTest, AHeaderWithALineBreakIsRefusedNotSent) {
+  LoopbackServer server([](const SeenRequest&) { return Reply(200, "OK", "x"); });
+  HttpClient& http = HttpClient::Instance();
+  std::optional<HttpResponse> got;
+  http.Post(server.Url("/api"), "{}", {{"X-Trace", "7\r\nX-Injected: 1"}}, 5, [&](const HttpResponse& r) { got = r; });
+  for (int i = 0; i < 500 && !got; ++i) {
+    http.Poll();
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->errorKind, HttpError::BadRequest) << got->error;
+  EXPECT_TRUE(server.Seen().empty());
 }
 
 }  // namespace
