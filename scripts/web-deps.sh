@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries of the browser build with emcc from Debian's source packages:
-# SDL2, SDL2_image (its own SVG reader, no outside image libraries), FreeType, SDL2_ttf,
-# SDL2_mixer (no codecs: the game synthesises its sounds) and SQLite.
+# SDL2, SDL2_image (its own SVG reader, no outside image libraries), FreeType, SDL2_ttf and
+# SQLite. Sound needs no library of its own: the game mixes its synthesised sounds on SDL's audio.
 #
 # The results are cached outside the clone, keyed by the emcc version, the source package
 # versions and this script, so a second build takes seconds:
@@ -16,7 +16,7 @@ say() { echo "web-deps: $*" >&2; }
 here="$(cd "$(dirname "$0")" && pwd)"
 cache="${NIMBO_WEB_CACHE:-$HOME/.cache/nimbo-web}"
 jobs="${JOBS:-$(nproc)}"
-packages=(libsdl2 libsdl2-image freetype libsdl2-ttf libsdl2-mixer sqlite3)
+packages=(libsdl2 libsdl2-image freetype libsdl2-ttf sqlite3)
 
 command -v emcc >/dev/null || { say "emcc not found; run scripts/install-deps.sh"; exit 1; }
 # emcc's JavaScript optimiser needs Debian's node modules (acorn), which a node from elsewhere
@@ -102,12 +102,6 @@ sdl2_image() {
     -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
 }
 sdl2_ttf() { build SDL2_ttf "$(srcdir libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF; }
-sdl2_mixer() {
-  build SDL2_mixer "$(srcdir libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
-    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
-    -DSDL2MIXER_WAVE=ON
-}
 # SQLite: the amalgamation made by its own build (tclsh), compiled alone; the browser runs one
 # thread and loads no extensions.
 sqlite() {
@@ -132,7 +126,7 @@ side_by_side() {
 }
 freetype_then_sqlite() { freetype && sqlite; }
 side_by_side sdl2 freetype_then_sqlite
-side_by_side sdl2_image sdl2_ttf sdl2_mixer
+side_by_side sdl2_image sdl2_ttf
 
 # 5. Keep only the result.
 rm -rf "$root/src" "$root/build"
