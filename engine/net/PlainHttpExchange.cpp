@@ -128,7 +128,7 @@ PlainRoute PlainHttpExchange::Route(const std::string& url, PlainHttpUrl& out) {
 // ---- 3. connecting and sending ----------------------------------------------------------------
 
 PlainHttpExchange::PlainHttpExchange(HttpRequest request, PlainHttpUrl url, Clock::time_point started)
-    : request_(std::move(request)), url_(std::move(url)), started_at_(started) {
+    : request_(std::move(request)), url_(std::move(url)), sentAt_(started) {
   redirectsLeft_ = request_.maxRedirects;
   response_.id = 0;
 }
@@ -207,8 +207,8 @@ void PlainHttpExchange::Start() {
 void PlainHttpExchange::Step() {
   // 1. The time-outs: the whole exchange's, and the connect's while connecting.
   Clock::time_point now = Clock::now();
-  if (request_.timeoutSeconds > 0 && now >= started_at_ + Seconds(request_.timeoutSeconds)) {
-    return Fail(HttpError::Timeout, "Operation timed out after " + std::to_string(Milliseconds(now - started_at_)) +
+  if (request_.timeoutSeconds > 0 && now >= sentAt_ + Seconds(request_.timeoutSeconds)) {
+    return Fail(HttpError::Timeout, "Operation timed out after " + std::to_string(Milliseconds(now - sentAt_)) +
                                         " milliseconds talking to " + Where(url_));
   }
   if (state_ == State::Connecting && request_.connectTimeoutSeconds > 0 &&
@@ -229,7 +229,7 @@ short PlainHttpExchange::Events() const {
 
 PlainHttpExchange::Clock::time_point PlainHttpExchange::Deadline() const {
   Clock::time_point d = Clock::time_point::max();
-  if (request_.timeoutSeconds > 0) d = started_at_ + Seconds(request_.timeoutSeconds);
+  if (request_.timeoutSeconds > 0) d = sentAt_ + Seconds(request_.timeoutSeconds);
   if (state_ == State::Connecting && request_.connectTimeoutSeconds > 0) {
     d = std::min(d, connectStarted_ + Seconds(request_.connectTimeoutSeconds));
   }
@@ -365,10 +365,9 @@ bool PlainHttpExchange::ParseHead() {
 }
 
 // Resolves the Location against this address and starts over there, or hands over to curl.
-bool PlainHttpExchange::FollowRedirect() {
+void PlainHttpExchange::FollowRedirect() {
   if (redirectsLeft_ <= 0) {
-    Fail(HttpError::Other, "Maximum (" + std::to_string(request_.maxRedirects) + ") redirects followed");
-    return false;
+    return Fail(HttpError::Other, "Maximum (" + std::to_string(request_.maxRedirects) + ") redirects followed");
   }
   --redirectsLeft_;
   std::string location = *response_.Header("Location");
@@ -390,17 +389,14 @@ bool PlainHttpExchange::FollowRedirect() {
     case PlainRoute::Plain:
       url_ = std::move(target);
       state_ = State::Queued;
-      Start();
-      return true;
+      return Start();
     case PlainRoute::Other:
       handOver_ = next;
       state_ = State::Done;
-      return false;
+      return;
     case PlainRoute::Malformed:
-      Fail(HttpError::BadRequest, "the redirect leads to a malformed URL: " + next);
-      return false;
+      return Fail(HttpError::BadRequest, "the redirect leads to a malformed URL: " + next);
   }
-  return false;
 }
 
 // Appends body bytes within the size limit; with `data` null only checks that `size` more fit.
@@ -465,7 +461,7 @@ void PlainHttpExchange::Finish() {
   CloseSocket();
   state_ = State::Done;
   HttpResponse& r = response_;
-  r.seconds = std::chrono::duration<double>(Clock::now() - started_at_).count();
+  r.seconds = std::chrono::duration<double>(Clock::now() - sentAt_).count();
   if (auto type = r.Header("Content-Type")) r.contentType = *type;
   if (r.status < 200 || r.status >= 300) {
     r.ok = false;
@@ -484,7 +480,7 @@ void PlainHttpExchange::Fail(HttpError kind, std::string error) {
   response_.ok = false;
   response_.errorKind = kind;
   response_.error = std::move(error);
-  response_.seconds = std::chrono::duration<double>(Clock::now() - started_at_).count();
+  response_.seconds = std::chrono::duration<double>(Clock::now() - sentAt_).count();
   if (kind == HttpError::TooLarge) response_.body.clear();  // as curl's path: no partial image
 }
 
@@ -493,7 +489,7 @@ HttpRequest PlainHttpExchange::RemainingRequest() const {
   r.url = handOver_;
   r.maxRedirects = std::max(redirectsLeft_, 0);
   if (r.timeoutSeconds > 0) {
-    double used = std::chrono::duration<double>(Clock::now() - started_at_).count();
+    double used = std::chrono::duration<double>(Clock::now() - sentAt_).count();
     r.timeoutSeconds = std::max(r.timeoutSeconds - used, 0.001);
   }
   return r;

@@ -80,7 +80,7 @@ class PlainHttpExchange {
   void Receive();
   bool ParseHead();   // false while the head is incomplete (or the exchange ended)
   void ParseBody(bool closed);
-  bool FollowRedirect();
+  void FollowRedirect();
   bool TakeBody(const char* data, size_t size);
   void Finish();
   void Fail(HttpError kind, std::string error);
@@ -88,7 +88,7 @@ class PlainHttpExchange {
 
   HttpRequest request_;
   PlainHttpUrl url_;
-  Clock::time_point started_at_;
+  Clock::time_point sentAt_;
   Clock::time_point connectStarted_;
   bool started_ = false;
   State state_ = State::Queued;
