@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libx11-dev
   librsvg2-common
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev libssl-dev
   libcpp-httplib-dev libmicrohttpd-dev libpq-dev libfontconfig-dev
@@ -17,6 +17,8 @@ packages=(
 # The browser build and its test: emcc, the libraries' sources (dpkg-dev, tcl for SQLite's
 # amalgamation), the font subsetter and Debian's Chromium (no browser download).
 packages+=(emscripten dpkg-dev tcl fonttools chromium)
+# The window test runs the game on a display of its own.
+packages+=(xvfb)
 # The load figures compare the server with nginx under wrk; only that measurement needs them.
 if [ "${NIMBO_LOAD_TOOLS:-0}" = 1 ]; then
   packages+=(wrk nginx-light)

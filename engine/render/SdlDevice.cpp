@@ -1,11 +1,17 @@
 #include "engine/render/SdlDevice.h"
 
 #include <SDL.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <X11/Xlib.h>
+#define NIMBO_X11 1
+#endif
 #include <glob.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -21,6 +27,19 @@ namespace engine {
 // Index: construction · frame · textures · drawing · read-back · events
 
 namespace {
+
+// Set by an exit handler once exit() runs (see ~SdlDevice).
+std::atomic<bool> g_exiting{false};
+void MarkExiting() { g_exiting.store(true); }
+
+#ifdef NIMBO_X11
+// The X display went away (its server stopped, the session ended). Without this the program
+// would go on without a window, unseen and unable to quit. Xlib allows no return from here.
+int OnDisplayLost(Display*) {
+  std::fprintf(stderr, "nimbo-blocks: the display went away; the game ends\n");
+  std::exit(1);
+}
+#endif
 
 constexpr const char* kNoDisplay = "no display: set DISPLAY, or run with --headless";
 
@@ -192,6 +211,13 @@ std::unique_ptr<SdlDevice> SdlDevice::CreateWindowDevice(const DeviceOptions& op
     return nullptr;
   }
   StartupTimeline::Mark("window made");
+  // Registered after the engine was made, so it runs before the engine's own destruction.
+  static const bool exitMarked = std::atexit(MarkExiting) == 0;
+  (void)exitMarked;
+#ifdef NIMBO_X11
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+    XSetIOErrorHandler(OnDisplayLost);
+#endif
   // 3. The renderer: accelerated on a GPU, else SDL's software one.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   std::string note;
@@ -228,6 +254,10 @@ std::unique_ptr<SdlDevice> SdlDevice::CreateOffscreen(Vec2i size, std::string& e
 }
 
 SdlDevice::~SdlDevice() {
+  // Once exit() has begun (Xlib calls it when the display goes away) a window is left to the
+  // system: tearing it down talks to a display that may be gone, and Xlib then waits for an
+  // answer that never comes, at full speed, for good.
+  if (impl_->window && g_exiting.load()) return;
   for (auto& [id, t] : impl_->textures) {
     if (t.texture) SDL_DestroyTexture(t.texture);
     if (t.grey) SDL_DestroyTexture(t.grey);
