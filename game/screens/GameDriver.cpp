@@ -1,5 +1,6 @@
 #include "game/screens/GameDriver.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/driver/DriverArgs.h"
@@ -77,68 +78,73 @@ bool PressButton(engine::Button* button, const std::string& what, Json& result, 
   return true;
 }
 
-bool TapCell(const Json& a, Json& r, std::string& error) {
-  GameField* field = GameField::TryInstance();
-  if (field == nullptr) {
-    error = "there is no board (the game scene is not loaded)";
-    return false;
-  }
+// The block in the cell the line names ("x", "y") and where it is on the screen, or none with the
+// reason.
+struct CellOnScreen {
+  GameField* field = nullptr;
+  Block* block = nullptr;
+  engine::Vec2 point;
   int x = 0, y = 0;
-  if (!engine::DriverArgs::Int(a, "x", 0, field->fieldSize.x - 1, x, error) ||
-      !engine::DriverArgs::Int(a, "y", 0, field->fieldSize.y - 1, y, error))
-    return false;
-  const std::string cell = "cell (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-  Block* block = field->BlockAt({x, y});
-  if (block == nullptr) {
-    error = cell + " holds no block";
-    return false;
+  std::string cell;  // "cell (x, y)", for messages
+};
+
+std::optional<CellOnScreen> FindCell(const Json& a, std::string& error) {
+  CellOnScreen c;
+  c.field = GameField::TryInstance();
+  if (c.field == nullptr) {
+    error = "there is no board (the game scene is not loaded)";
+    return std::nullopt;
   }
-  auto p = engine::EventSystem::Instance().ScreenPointOf(block->Object());
+  if (!engine::DriverArgs::Int(a, "x", 0, c.field->fieldSize.x - 1, c.x, error) ||
+      !engine::DriverArgs::Int(a, "y", 0, c.field->fieldSize.y - 1, c.y, error))
+    return std::nullopt;
+  c.cell = "cell (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
+  c.block = c.field->BlockAt({c.x, c.y});
+  if (c.block == nullptr) {
+    error = c.cell + " holds no block";
+    return std::nullopt;
+  }
+  auto p = engine::EventSystem::Instance().ScreenPointOf(c.block->Object());
   if (!p) {
-    error = cell + " is not on any camera";
-    return false;
+    error = c.cell + " is not on any camera";
+    return std::nullopt;
   }
+  c.point = *p;
+  return c;
+}
+
+bool TapCell(const Json& a, Json& r, std::string& error) {
+  std::optional<CellOnScreen> c = FindCell(a, error);
+  if (!c) return false;
+  const std::string what = "the block in " + c->cell;
   // The block takes the press only when no interface element is over it (the tutorial's guided
   // tap goes through its mask) and it is the topmost collider there.
   auto& events = engine::EventSystem::Instance();
-  if (engine::SceneObject* ui = events.UIPressTargetAt(*p); ui != nullptr && !field->guidingBlockTap)
-    return Covered(ui, "the block in " + cell, r, error);
-  if (engine::SceneObject* world = events.RaycastWorld(*p); world != block->Object()) {
+  if (engine::SceneObject* ui = events.UIPressTargetAt(c->point); ui != nullptr && !c->field->guidingBlockTap)
+    return Covered(ui, what, r, error);
+  if (engine::SceneObject* world = events.RaycastWorld(c->point); world != c->block->Object()) {
     if (world == nullptr) {
-      error = "the block in " + cell + " takes no presses: not pressed";
+      error = what + " takes no presses: not pressed";
       return false;
     }
-    return Covered(world, "the block in " + cell, r, error);
+    return Covered(world, what, r, error);
   }
   // A block whose touch is off (the tutorial's other blocks) lets the press fall on nothing.
-  if (!block->TouchEnable()) {
-    error = "the block in " + cell + " takes no taps now (its touch is off): not pressed";
+  if (!c->block->TouchEnable()) {
+    error = what + " takes no taps now (its touch is off): not pressed";
     return false;
   }
-  engine::HeadlessDriver::Instance().Press(*p);
-  r["cell"] = Json::array({x, y});
+  engine::HeadlessDriver::Instance().Press(c->point);
+  r["cell"] = Json::array({c->x, c->y});
   return true;
 }
 
 bool HoverCell(const Json& a, Json& r, std::string& error) {
-  GameField* field = GameField::TryInstance();
-  if (field == nullptr) {
-    error = "there is no board (the game scene is not loaded)";
-    return false;
-  }
-  int x = 0, y = 0;
-  if (!engine::DriverArgs::Int(a, "x", 0, field->fieldSize.x - 1, x, error) ||
-      !engine::DriverArgs::Int(a, "y", 0, field->fieldSize.y - 1, y, error))
-    return false;
-  Block* block = field->BlockAt({x, y});
-  auto p = block != nullptr ? engine::EventSystem::Instance().ScreenPointOf(block->Object()) : std::nullopt;
-  if (!p) {
-    error = "cell (" + std::to_string(x) + ", " + std::to_string(y) + ") holds no block on screen";
-    return false;
-  }
-  engine::Input::Instance().PushPointer(engine::PointerPhase::Move, *p);
+  std::optional<CellOnScreen> c = FindCell(a, error);
+  if (!c) return false;
+  engine::Input::Instance().PushPointer(engine::PointerPhase::Move, c->point);
   engine::HeadlessDriver::Instance().Frames(1);
-  r["at"] = Json::array({p->x, p->y});
+  r["at"] = Json::array({c->point.x, c->point.y});
   return true;
 }
 
